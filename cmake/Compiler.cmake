@@ -1,0 +1,17 @@
+# Output is compared byte for byte: no fast-math, no FMA contraction anywhere.
+if(NOT MSVC)
+  add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+  if(KV_WERROR)
+    add_compile_options(-Werror)
+  endif()
+  if(KV_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+# Only the C API marked for export leaves a shared library.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)

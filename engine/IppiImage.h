@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+
+#include "PixelGrid.h"
+
+// Pixel formats of TIppiImage.
+enum ImageFormat : std::int32_t {
+    kFormatGray8 = 0,    // 8-bit, one sample
+    kFormatRgb8 = 1,     // 8-bit R, G, B: the engine's frames
+    kFormatRgba8 = 2,    // 8-bit R, G, B, fourth channel
+    kFormatGray32f = 3,  // float, one sample: the window table
+    kFormatRgb32f = 4,   // float, three samples
+    kFormatRgba32f = 5,  // float, four samples
+};
+
+// The engine's image: an owned, malloc'd pixel buffer in one of six formats.
+//
+// Rows are `stride` bytes apart, stride = 4 * bytesPerPixel * ((width + 31) / 4),
+// so every row carries 28 to 31 pixels of room past the width (width 100 in
+// format 1: 384 bytes). Buffer rows count from the first row in memory; the
+// rectangle copies count y upward from the last buffer row:
+//
+//   buffer row 0      <->  y = height - 1
+//   buffer row h - 1  <->  y = 0
+//
+// Allocate reports failure: a negative size, stride * height above 2^31 - 1,
+// or no memory leaves the image without a buffer (data null) at 0 x 0 and
+// returns false. Every copy into or out of such an image is refused with
+// kNullPtrErr (-8) and writes nothing.
+//
+// Not thread-safe; one thread uses an image at a time.
+class TIppiImage {
+public:
+    explicit TIppiImage(std::int32_t format);
+    virtual ~TIppiImage();
+    TIppiImage(const TIppiImage&) = delete;
+    TIppiImage& operator=(const TIppiImage&) = delete;
+
+    // Copies the rectangle x0..x1 x y0..y1 (inclusive, region coordinates) of
+    // this image into `destination`; parts outside this image become 0.
+    // Unless keepDestination is set, the destination first takes this image's
+    // format and the rectangle's size. Returns the primitive's status; a
+    // destination of another format with keepDestination set gets -6.
+    virtual int CopyRegionConstBorder(TIppiImage& destination, std::int32_t x0, std::int32_t y0,
+                                      std::int32_t x1, std::int32_t y1,
+                                      bool keepDestination) const;
+    // The same, with the parts outside taken from the nearest pixel.
+    virtual int CopyRegionReplicateBorder(TIppiImage& destination, std::int32_t x0,
+                                          std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                                          bool keepDestination) const;
+
+    // A new zero-filled buffer of width x height (format 2: fourth channel
+    // 255 within the width); the old pixels are lost. False on failure (above).
+    bool Allocate(std::int32_t width, std::int32_t height);
+    // Releases the buffer; sizes and format stay.
+    void Free();
+    // Makes this image a copy of `source`: format, size and pixels (not the
+    // grid). Returns the status of the copy; -8 when either side has no buffer.
+    int CopyFrom(const TIppiImage& source);
+
+    int BytesPerPixel() const;
+
+    PixelGrid grid;
+    std::uint8_t* data;
+    float* dataView;  // always the same address as data
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t roiWidth;
+    std::int32_t roiHeight;
+    std::int32_t stride;
+    std::int32_t bufferSize;
+    std::int32_t format;
+    std::uint8_t roundDown;
+
+private:
+    enum class Border { kConstant, kReplicate };
+    int CopyRegion(Border border, TIppiImage& destination, std::int32_t x0, std::int32_t y0,
+                   std::int32_t x1, std::int32_t y1, bool keepDestination) const;
+};
