@@ -1,0 +1,61 @@
+#include "Gather.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "Numeric.h"
+
+void ComputeFrameOffsets(EngineState& engine, std::int32_t frameIndex) {
+    const WorkingValues& v = engine.values;
+    const float s = static_cast<float>(frameIndex / 100.0);
+    const float m = static_cast<float>(double{s} * v.oscRate + v.oscPhase);
+    const float wave = static_cast<float>(std::sin(double{m}));
+    const double step = double{wave} * v.oscAmplitude + v.traceLength;
+    for (std::int32_t i = 0; i <= v.trailCount; ++i)
+        engine.frameOffsets[i] = TruncateToInt32(i * step);
+}
+
+std::int32_t ClampFrameOffset(std::int32_t offset, std::int32_t frameIndex,
+                              std::int32_t frameCount) {
+    const std::int32_t hi = WrapToInt32(std::int64_t{frameCount} - frameIndex - 1);
+    const std::int32_t lo = WrapToInt32(-std::int64_t{frameIndex});
+    if (offset >= hi) offset = hi;
+    if (offset < lo) offset = lo;
+    return offset;
+}
+
+namespace {
+
+// Copies the red, green and blue bytes of the part of a delivered frame that
+// lies within the history image; the rest of the image keeps its pixels.
+void ConvertFrame(const PF_Pixel* pixels, std::int32_t scanline, std::int32_t width,
+                  std::int32_t height, TIppiImage& into) {
+    const std::int32_t w = std::min(width, into.width), h = std::min(height, into.height);
+    for (std::int32_t j = 0; j < h; ++j) {
+        const PF_Pixel* in = pixels + std::int64_t{j} * scanline / 4;
+        std::uint8_t* out = into.data + std::ptrdiff_t{j} * into.stride;
+        for (std::int32_t x = 0; x < w; ++x) {
+            out[3 * x + 0] = in[x].red;
+            out[3 * x + 1] = in[x].green;
+            out[3 * x + 2] = in[x].blue;
+        }
+    }
+}
+
+}  // namespace
+
+void GatherTrailFrames(EngineState& engine, Filter_FetchFrameProc fetchFrame,
+                       Filter_ReleaseFrameProc releaseFrame, void* context) {
+    for (std::int32_t i = 0; i <= engine.values.trailCount; ++i) {
+        const std::int32_t offset = ClampFrameOffset(
+            engine.frameOffsets[i], engine.currentFrameIndex, engine.currentFrameCount);
+        std::int32_t width = 0, height = 0, scanline = 0;
+        PF_Pixel* pixels = nullptr;
+        void* handle = nullptr;
+        if (fetchFrame(context, offset, &width, &height, &scanline, &pixels, &handle) == -1)
+            continue;
+        if (pixels) ConvertFrame(pixels, scanline, width, height, *engine.FrameHistory[i]);
+        releaseFrame(context, handle);
+    }
+}

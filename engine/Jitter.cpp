@@ -1,0 +1,3 @@
+#include "Jitter.h"
+
+thread_local std::uint32_t Jitter::state_ = 1;
