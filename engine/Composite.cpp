@@ -11,12 +11,12 @@ namespace {
 
 float F32(double v) { return static_cast<float>(v); }
 
-struct Rgb {
-    float red, green, blue;
-};
+float Blend(float sample, float acc, float weight) {
+    return F32(sample * double{weight} + acc * (1 - double{weight}));
+}
 
-// Pulls a sample of trail frame k toward grey of its own luma, or toward the
-// key colour when it lies within the tolerance; frame 0 stays as it is.
+}  // namespace
+
 Rgb TreatColour(const WorkingValues& v, int r, int g, int b, int k) {
     const float luma = F32(0.587 * g + 0.299 * r + 0.114 * b);
     const float q = F32(1 - 1 / std::ldexp(1.0, k));
@@ -28,17 +28,11 @@ Rgb TreatColour(const WorkingValues& v, int r, int g, int b, int k) {
     return {F32(r + (tr - r) * f), F32(g + (tg - g) * f), F32(b + (tb - b) * f)};
 }
 
-float Blend(float sample, float acc, float weight) {
-    return F32(sample * double{weight} + acc * (1 - double{weight}));
-}
-
 std::uint8_t ToByte(float a) {
     float v = a < 255 ? a : 255;  // NaN gives 255
     if (v < 0) v = 0;
     return static_cast<std::uint8_t>(v);
 }
-
-}  // namespace
 
 void CompositeTrail(EngineState& engine) {
     const WorkingValues& v = engine.values;

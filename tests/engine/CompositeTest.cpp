@@ -1,0 +1,206 @@
+// The per-pixel blend: jitter, displacement, colour treatment, clamp.
+#include "Composite.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "EngineCalls.h"
+#include "EngineState.h"
+#include "Jitter.h"
+
+namespace {
+
+TEST(Jitter, FollowsTheClassicSequenceFromOneOnEveryNewThread) {
+    std::vector<int> draws;
+    std::thread([&] {
+        for (int i = 0; i < 4; ++i) draws.push_back(Jitter::Next());
+    }).join();
+    EXPECT_EQ((std::vector<int>{41, 18467, 6334, 26500}), draws);
+}
+
+TEST(TreatColour, PullsTowardLumaHalfWayAtFrameOne) {
+    WorkingValues v{};
+    v.desaturate = 1;
+    v.keyRed = v.keyGreen = v.keyBlue = 255;
+    v.colorTolerance = 0;
+    const Rgb t = TreatColour(v, 200, 100, 50, 1);
+    EXPECT_FLOAT_EQ(162.1f, t.red);  // luma 124.2
+    EXPECT_FLOAT_EQ(112.1f, t.green);
+    EXPECT_FLOAT_EQ(87.1f, t.blue);
+    const Rgb newest = TreatColour(v, 200, 100, 50, 0);
+    EXPECT_EQ(200, newest.red);
+    EXPECT_EQ(50, newest.blue);
+}
+
+struct KeyCase {
+    const char* name;
+    float tolerance;
+    int red;  // sample (red, 100, 100) against key (100, 100, 100)
+    bool keyTarget;
+};
+
+class TreatColourKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(TreatColourKey, TintsTowardTheKeyWithinTheTruncatedTolerance) {
+    WorkingValues v{};
+    v.desaturate = 1;
+    v.keyRed = v.keyGreen = v.keyBlue = 100;
+    v.colorTolerance = GetParam().tolerance;
+    const int r = GetParam().red;
+    const Rgb t = TreatColour(v, r, 100, 100, 30);  // far back: moved all the way
+    const float luma = static_cast<float>(0.587 * 100 + 0.299 * r + 0.114 * 100);
+    EXPECT_EQ(GetParam().keyTarget ? 100.0f : luma, t.red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TreatColourKey,
+    testing::Values(KeyCase{"equal_to_key_at_zero_tolerance", 0, 100, true},
+                    KeyCase{"below_one_truncates_to_zero", 0.9f, 101, false},
+                    KeyCase{"distance_equal_to_tolerance", 5.7f, 105, true},
+                    KeyCase{"distance_above_tolerance", 5.7f, 106, false},
+                    KeyCase{"nan_tolerance", std::numeric_limits<float>::quiet_NaN(), 100, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ToByte, ClampsAndTruncates) {
+    const std::vector<std::pair<float, int>> cases = {
+        {254.99f, 254}, {255.2f, 255}, {1e30f, 255}, {0.999f, 0}, {-3, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 255}, {-std::numeric_limits<float>::infinity(), 0}};
+    for (const auto& [accumulator, byte] : cases) EXPECT_EQ(byte, ToByte(accumulator)) << accumulator;
+}
+
+// Composites straight from hand-made history frames.
+class Compositing : public EngineTest {
+protected:
+    static constexpr int kW = 12, kH = 6;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        Params p;
+        p.width = kW;
+        p.height = kH;
+        ASSERT_EQ(0, Set(p));
+        Engine.values.trailCount = 1;
+        Engine.values.blendWeight = 1;
+        Engine.values.desaturate = 0;
+        Engine.values.zoomFactor = 0;
+        Engine.values.windStrength = 0;
+        Engine.values.jitterAmplitude = 0;
+    }
+    // Entry k, pixel (x, y) := (value, x, y).
+    static void Paint(int k, std::uint8_t value) {
+        TIppiImage& h = *Engine.FrameHistory[k];
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                std::uint8_t* p = h.data + y * h.stride + 3 * x;
+                p[0] = value;
+                p[1] = static_cast<std::uint8_t>(x);
+                p[2] = static_cast<std::uint8_t>(y);
+            }
+    }
+    static const std::uint8_t* Out(int x, int y) {
+        return Engine.OutputImage.data + y * Engine.OutputImage.stride + 3 * x;
+    }
+};
+
+TEST_F(Compositing, NewestFrameAloneIsCopiedWhateverTheDisplacement) {
+    Engine.values.trailCount = 0;
+    Engine.values.zoomFactor = 0.7f;
+    Engine.values.windStrength = 30;
+    Engine.values.jitterAmplitude = 50;
+    Paint(0, 99);
+    CompositeTrail(Engine);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            EXPECT_EQ(99, Out(x, y)[0]);
+            EXPECT_EQ(x, Out(x, y)[1]);
+            EXPECT_EQ(y, Out(x, y)[2]);
+        }
+}
+
+TEST_F(Compositing, ZoomSamplesOlderFramesNearerTheCentre) {
+    Engine.values.trailCount = 3;
+    Engine.values.blendWeight = 0.5f;
+    Engine.values.zoomFactor = 0.1f;  // -1 pixel per step at 10 pixels from the centre
+    Engine.values.centerX = 0;
+    Engine.values.centerY = 2;
+    for (int k = 0; k < 4; ++k) Paint(k, 0);
+    // Pixel (10, 2): entry k is read at column 10 - k; mark those only.
+    for (int k = 1; k < 4; ++k) Engine.FrameHistory[k]->data[2 * Engine.FrameHistory[k]->stride + 3 * (10 - k)] = 200;
+    CompositeTrail(Engine);
+    // 200 blended at k = 3, 2, 1, then 0 from entry 0: 200 * (1/2 + 1/4 + 1/8 + 1/16) * ... halves
+    const double expected = (((200 * 0.5) * 0.5 + 200 * 0.5) * 0.5 + 200 * 0.5) * 0.5;
+    EXPECT_EQ(static_cast<int>(expected), Out(10, 2)[0]);
+}
+
+// At the centre pixel (6, 3) the window is exactly 1, so with a wind along x
+// of strength s every trail step moves the sample by -s columns.
+constexpr int kCx = 6, kCy = 3;
+
+TEST_F(Compositing, SampleOutsideItsFrameNeitherAddsNorDecays) {
+    Engine.values.blendWeight = 0.75f;
+    Engine.values.windStrength = 100;
+    Engine.values.windAngle = 0;
+    Paint(0, 201);
+    Paint(1, 50);
+    CompositeTrail(Engine);
+    EXPECT_EQ(150, Out(kCx, kCy)[0]);  // 201 * 0.75, not decayed by entry 1
+}
+
+struct EdgeCase {
+    const char* name;
+    float windStrength;
+    int readsColumn;  // -1: skipped
+};
+
+class SampleEdge : public Compositing, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(SampleEdge, TruncatesTowardZeroAndTestsBounds) {
+    Engine.values.blendWeight = 0.5f;
+    Engine.values.windAngle = 0;
+    Engine.values.windStrength = GetParam().windStrength;
+    Paint(0, 0);
+    Paint(1, 0);
+    TIppiImage& older = *Engine.FrameHistory[1];
+    for (int x = 0; x < kW; ++x) older.data[kCy * older.stride + 3 * x] = static_cast<std::uint8_t>(100 + x);
+    CompositeTrail(Engine);
+    const int column = GetParam().readsColumn;
+    EXPECT_EQ(column < 0 ? 0 : (100 + column) / 4, Out(kCx, kCy)[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, SampleEdge,
+                         testing::Values(EdgeCase{"minus_half_reads_column_0", 6.5f, 0},
+                                         EdgeCase{"width_minus_half_reads_last", -5.5f, 11},
+                                         EdgeCase{"width_is_skipped", -6.0f, -1},
+                                         EdgeCase{"minus_one_and_a_half_is_skipped", 7.5f, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Compositing, DrawsTwoJitterValuesPerPixel) {
+    std::thread([] {
+        CompositeTrail(Engine);
+        for (int i = 0; i < 2 * kW * kH; ++i) Jitter::Next();
+        const int after = Jitter::Next();
+        // A fresh sequence, 4 * w * h + 1 draws in.
+        std::uint32_t state = 1;
+        for (int i = 0; i < 4 * kW * kH + 1; ++i) state = state * 214013u + 2531011u;
+        EXPECT_EQ(static_cast<int>((state >> 16) & 0x7FFF), after);
+    }).join();
+}
+
+TEST_F(Compositing, NoTrailFramesGiveOpaqueBlack) {
+    FakeClip clip(4, kW, kH);
+    Output out(kW, kH);
+    Params p;
+    p.width = kW;
+    p.height = kH;
+    p.vaskIntensity = -0.5f;
+    ASSERT_EQ(0, Set(p));
+    ASSERT_EQ(0, Process(clip, out, 1, 4));
+    EXPECT_TRUE(clip.events.empty());
+    for (const PF_Pixel& px : out.pixels) EXPECT_EQ((PF_Pixel{255, 0, 0, 0}), px);
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Filter_InitPlugin, Filter_SetParameters and Filter_FinalizePlugin, seen
+// through the engine state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineCalls.h"
+#include "EngineState.h"
+
+namespace {
+
+bool AllZero(const TIppiImage& image) {
+    return image.data && std::all_of(image.data, image.data + image.bufferSize, [](std::uint8_t b) { return b == 0; });
+}
+
+using SetParameters = EngineTest;
+
+TEST_F(SetParameters, GivesEveryHistoryImageABlackFrameOfTheSize) {
+    FakeClip clip(20, 4, 3);
+    Output out(4, 3);
+    Params p;
+    p.vaskIntensity = 0.1f;  // a few trail frames, so some entries hold pixels
+    ASSERT_EQ(0, Set(p));
+    ASSERT_EQ(0, Process(clip, out, 10, 20));
+    p.width = 5;
+    p.height = 2;
+    ASSERT_EQ(0, Set(p));
+    for (const TIppiImage* image : Engine.FrameHistory) {
+        EXPECT_EQ(kFormatRgb8, image->format);
+        EXPECT_EQ(5, image->width);
+        EXPECT_EQ(2, image->height);
+        EXPECT_TRUE(AllZero(*image));
+    }
+    EXPECT_EQ(5, Engine.frameWidth);
+    EXPECT_EQ(2, Engine.frameHeight);
+}
+
+TEST_F(SetParameters, TakesTheKeyColourFromRedGreenAndBlue) {
+    Params p;
+    p.color = PF_Pixel{10, 20, 30, 40};
+    ASSERT_EQ(0, Set(p));
+    EXPECT_EQ(20, Engine.values.keyRed);
+    EXPECT_EQ(30, Engine.values.keyGreen);
+    EXPECT_EQ(40, Engine.values.keyBlue);
+}
+
+// The output image keeps the last composite unless it is rebuilt.
+struct RebuildCase {
+    const char* name;
+    std::int32_t frameIndex;  // of the frame processed before
+    std::int32_t width;  // of the next call
+    bool rebuilt;
+};
+
+class Rebuild : public EngineTest, public testing::WithParamInterface<RebuildCase> {};
+
+TEST_P(Rebuild, HappensOnANewSizeOrAfterFrameZero) {
+    FakeClip clip(20, 4, 3);
+    Output out(4, 3);
+    Params p;
+    ASSERT_EQ(0, Set(p));
+    ASSERT_EQ(0, Process(clip, out, GetParam().frameIndex, 20));
+    ASSERT_FALSE(AllZero(Engine.OutputImage));
+    Engine.WindowTable.dataView[0] = 42;  // marks the table that is kept
+    p.width = GetParam().width;
+    ASSERT_EQ(0, Set(p));
+    EXPECT_EQ(GetParam().rebuilt, AllZero(Engine.OutputImage));
+    EXPECT_EQ(GetParam().rebuilt ? 0.0f : 42.0f, Engine.WindowTable.dataView[0]);
+    EXPECT_EQ(GetParam().width, Engine.OutputImage.width);
+    EXPECT_EQ(GetParam().width, Engine.WindowTable.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Rebuild,
+                         testing::Values(RebuildCase{"same_size_after_frame_5", 5, 4, false},
+                                         RebuildCase{"same_size_after_frame_0", 0, 4, true},
+                                         RebuildCase{"new_size_after_frame_5", 5, 6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SetParameters, FirstCallAfterInitBuildsTheTablesAtAnySize) {
+    FakeClip clip(20, 4, 3);
+    Output out(4, 3);
+    ASSERT_EQ(0, Set(Params{}));
+    ASSERT_EQ(0, Process(clip, out, 5, 20));
+    ASSERT_EQ(0, Filter_InitPlugin(0));
+    ASSERT_EQ(0, Set(Params{}));
+    EXPECT_TRUE(AllZero(Engine.OutputImage));
+    EXPECT_EQ(kFormatGray32f, Engine.WindowTable.format);
+}
+
+TEST_F(SetParameters, AcceptsAnEmptyFrame) {
+    Params p;
+    p.width = 0;
+    p.height = 0;
+    ASSERT_EQ(0, Set(p));
+    FakeClip clip(3, 0, 0);
+    Output out(0, 0);
+    EXPECT_EQ(0, Process(clip, out, 1, 3));
+}
+
+// Calls that cannot be carried out are refused, and the next frame with them.
+struct RefusalCase {
+    const char* name;
+    void (*prepare)(Params&);
+};
+
+class SetParametersRefusal : public EngineTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SetParametersRefusal, ReturnsMinusOneAndRefusesTheNextFrame) {
+    FakeClip clip(5, 4, 3);
+    Output out(4, 3);
+    ASSERT_EQ(0, Set(Params{}));
+    Params p;
+    GetParam().prepare(p);
+    EXPECT_EQ(-1, Set(p));
+    EXPECT_EQ(-1, Process(clip, out, 1, 5));
+    EXPECT_TRUE(clip.events.empty());
+    EXPECT_EQ(Output(4, 3).pixels, out.pixels);
+    ASSERT_EQ(0, Set(Params{}));  // a good call recovers
+    EXPECT_EQ(0, Process(clip, out, 1, 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetParametersRefusal,
+    testing::Values(RefusalCase{"negative_width", [](Params& p) { p.width = -1; }},
+                    RefusalCase{"negative_height", [](Params& p) { p.height = -4; }},
+                    RefusalCase{"null_color", [](Params& p) { p.colorPointer = nullptr; }},
+                    RefusalCase{"past_the_buffer_limit", [](Params& p) { p.width = p.height = 30000; }},
+                    RefusalCase{"huge", [](Params& p) { p.width = p.height = 2147483647; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EngineLifecycle, CallsOutsideTheOrderAreRefusedWithoutCrashing) {
+    FakeClip clip(5, 4, 3);
+    Output out(4, 3);
+    EXPECT_EQ(0, Filter_FinalizePlugin());  // nothing to delete
+    EXPECT_EQ(-1, Set(Params{}));
+    EXPECT_EQ(-1, Process(clip, out, 1, 5));
+    ASSERT_EQ(0, Filter_InitPlugin(0));
+    EXPECT_EQ(-1, Process(clip, out, 1, 5));  // not set up yet
+    ASSERT_EQ(0, Filter_InitPlugin(0));  // again: replaces and releases the history
+    ASSERT_EQ(0, Set(Params{}));
+    EXPECT_EQ(0, Process(clip, out, 1, 5));
+    EXPECT_EQ(0, Filter_FinalizePlugin());
+    EXPECT_TRUE(std::all_of(Engine.FrameHistory.begin(), Engine.FrameHistory.end(), [](auto* i) { return !i; }));
+    EXPECT_EQ(-1, Process(clip, out, 1, 5));
+    EXPECT_EQ(-1, Set(Params{}));
+    EXPECT_EQ(0, Filter_FinalizePlugin());
+    EXPECT_EQ(0, Filter_InitPlugin(7));  // starts afresh
+    EXPECT_EQ(0, Set(Params{}));
+    EXPECT_EQ(0, Process(clip, out, 1, 5));
+    Filter_FinalizePlugin();
+}
+
+}  // namespace
