@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "IppiImage.h"
 #include "PixelGrid.h"
 
 namespace {
@@ -61,6 +62,21 @@ TEST(GridSetBitsPerPixelFailure, KeepsTheOldDepthAndPalette) {
     EXPECT_EQ(4, grid.bitsPerPixel);
     EXPECT_EQ(palette, grid.palette);
     EXPECT_EQ(192, grid.palette[8].red);
+}
+
+// The grid's failure passes to the caller after the temporary images are
+// released (the sanitizer build reports any left behind).
+TEST(ExportPixelGridFailure, PassesTheFailureOnAndKeepsTheGrid) {
+    TIppiImage image(kFormatRgba8);
+    ASSERT_TRUE(image.Allocate(3, 2));
+    PixelGrid grid;
+    grid.columns[0][0] = kMark;
+    {
+        FailingNew failing(2);
+        EXPECT_THROW(image.ExportPixelGrid(grid), std::bad_alloc);
+    }
+    ASSERT_EQ(1, grid.width);
+    EXPECT_EQ(kMark.red, grid.columns[0][0].red);
 }
 
 }  // namespace
