@@ -2,8 +2,10 @@
 // temporaries with whole-region primitives: one row operation per column, then
 // whole-image transposes, reorders and mirrors.
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -32,29 +34,37 @@ Size RegionOf(const TIppiImage& image) { return {image.roiWidth, image.roiHeight
 
 Byte* BytesOf(GridPixel* column) { return reinterpret_cast<Byte*>(column); }
 
+// Step of a region one row high: the row's length in bytes, clamped, as
+// only a second row would use it and a long grid column overflows an int.
+int OneRowStep(int pixels, int bytesPerPixel) {
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{pixels} * bytesPerPixel,
+                                                   std::numeric_limits<int>::max()));
+}
+
 // A buffer that cannot be had fails the transfer the way new does.
 void AllocateOrThrow(TIppiImage& image, int width, int height) {
     if (!image.Allocate(width, height)) throw std::bad_alloc();
 }
 
-// Import, step 1: one grid column of h pixels (blue, green, red, alpha) into
+// Import, column by column: one grid column of h pixels (blue, green, red, alpha) into
 // one buffer row of the image's format.
 using ColumnToRow = void (*)(const Byte* column, int h, Byte* row, std::vector<Byte>& scratch);
 
 void GrayFromColumn(const Byte* column, int h, Byte* row, std::vector<Byte>& scratch) {
     // The gray primitive takes red first, so reorder a copy of the column.
     scratch.resize(4 * static_cast<std::size_t>(h));
-    imaging::CopyColor8u<4, 4>(column, 4 * h, scratch.data(), 4 * h, {h, 1});
-    imaging::ReorderChannels8uC4InPlace(scratch.data(), 4 * h, {h, 1}, kSwap4);
-    imaging::RgbToGray8uC4C1(scratch.data(), 4 * h, row, h, {h, 1});
+    const int step = OneRowStep(h, 4);
+    imaging::CopyColor8u<4, 4>(column, step, scratch.data(), step, {h, 1});
+    imaging::ReorderChannels8uC4InPlace(scratch.data(), step, {h, 1}, kSwap4);
+    imaging::RgbToGray8uC4C1(scratch.data(), step, row, OneRowStep(h, 1), {h, 1});
 }
 
 template <int C>
 void ColorFromColumn(const Byte* column, int h, Byte* row, std::vector<Byte>&) {
-    imaging::CopyColor8u<4, C>(column, 4 * h, row, C * h, {h, 1});
+    imaging::CopyColor8u<4, C>(column, OneRowStep(h, 4), row, OneRowStep(h, C), {h, 1});
 }
 
-// Import, step 2: `rows` (row x = grid column x, blue first) into `image`,
+// Import, whole image: `rows` (row x = grid column x, blue first) into `image`,
 // with `spare` of the same size and format for the reorder of format 1.
 using RowsToImage = void (*)(TIppiImage& rows, TIppiImage& spare, TIppiImage& image);
 
@@ -76,7 +86,7 @@ void RgbaRowsToImage(TIppiImage& rows, TIppiImage&, TIppiImage& image) {
     TurnUpright<4>(rows, image);
 }
 
-// Export, step 1: `image` into `rows` (row x = image column x, blue first),
+// Export, whole image: `image` into `rows` (row x = image column x, blue first),
 // with `spare` of the image's size and format for the reorder of format 1.
 using ImageToRows = void (*)(const TIppiImage& image, TIppiImage& spare, TIppiImage& rows);
 
@@ -94,7 +104,7 @@ void RgbaImageToRows(const TIppiImage& image, TIppiImage&, TIppiImage& rows) {
     imaging::ReorderChannels8uC4InPlace(rows.data, rows.stride, RegionOf(rows), kSwap4);
 }
 
-// Export, step 2: `rows` into three-channel blue, green, red rows.
+// Export, then: `rows` into three-channel blue, green, red rows.
 using RowsToBgr = void (*)(const TIppiImage& rows, TIppiImage& bgr);
 
 void GrayRowsToBgr(const TIppiImage& rows, TIppiImage& bgr) {
@@ -168,6 +178,6 @@ void TIppiImage::ExportPixelGrid(PixelGrid& destination) const {
     destination.SetBitsPerPixel(24);
     if (!sized) return;
     for (int x = 0; x < w; ++x)
-        imaging::CopyColor8u<3, 4>(RowOf(bgr, x), bgr.stride, BytesOf(destination.columns[x]), 4 * h,
-                                   {h, 1});
+        imaging::CopyColor8u<3, 4>(RowOf(bgr, x), bgr.stride, BytesOf(destination.columns[x]),
+                                   OneRowStep(h, 4), {h, 1});
 }

@@ -9,14 +9,10 @@ namespace imaging {
 template <int SrcC, int DstC>
 Status CopyColor8u(const std::uint8_t* src, int srcStep, std::uint8_t* dst, int dstStep,
                    Size size) {
-    if (!src || !dst) return kNullPtrErr;
-    if (detail::IsEmpty(size)) return kSizeErr;
-    for (int r = 0; r < size.height; ++r) {
-        const std::uint8_t* in = detail::RowOf(src, srcStep, r);
-        std::uint8_t* out = detail::RowOf(dst, dstStep, r);
-        for (int x = 0; x < size.width; ++x) std::memcpy(out + x * DstC, in + x * SrcC, 3);
-    }
-    return kOk;
+    return detail::MapPixels<SrcC, DstC>(src, srcStep, dst, dstStep, size,
+                                         [](const std::uint8_t* in, std::uint8_t* out) {
+                                             std::memcpy(out, in, 3);
+                                         });
 }
 
 template Status CopyColor8u<4, 3>(const std::uint8_t*, int, std::uint8_t*, int, Size);

@@ -7,24 +7,18 @@
 namespace imaging {
 namespace {
 
-// Reads each whole pixel before writing it, so src may equal dst.
 template <int C>
 Status Reorder(const std::uint8_t* src, int srcStep, std::uint8_t* dst, int dstStep, Size size,
                const int* order) {
-    if (!src || !dst || !order) return kNullPtrErr;
-    if (detail::IsEmpty(size)) return kSizeErr;
+    if (!order) return kNullPtrErr;
     for (int c = 0; c < C; ++c)
         if (order[c] < 0 || order[c] >= C) return kBadArgErr;
-    for (int r = 0; r < size.height; ++r) {
-        const std::uint8_t* in = detail::RowOf(src, srcStep, r);
-        std::uint8_t* out = detail::RowOf(dst, dstStep, r);
-        for (int x = 0; x < size.width; ++x) {
-            std::uint8_t pixel[C];
-            std::memcpy(pixel, in + x * C, C);
-            for (int c = 0; c < C; ++c) out[x * C + c] = pixel[order[c]];
-        }
-    }
-    return kOk;
+    return detail::MapPixels<C, C>(src, srcStep, dst, dstStep, size,
+                                   [order](const std::uint8_t* in, std::uint8_t* out) {
+                                       std::uint8_t pixel[C];
+                                       std::memcpy(pixel, in, C);
+                                       for (int c = 0; c < C; ++c) out[c] = pixel[order[c]];
+                                   });
 }
 
 }  // namespace

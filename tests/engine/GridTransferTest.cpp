@@ -202,32 +202,26 @@ TEST(GridTransfer, FloatFormatsMoveNoPixels) {
     }
 }
 
-TEST(GridTransfer, ExportOfANeverAllocatedImageLeavesTheGridAlone) {
-    PixelGrid grid;
-    FillTagged(grid, 2, 3);
-    ASSERT_TRUE(grid.SetBitsPerPixel(8));
-    const GridPixel* palette = grid.palette;
-    const TIppiImage empty(kFormatRgb8);
-    empty.ExportPixelGrid(grid);
-    EXPECT_EQ(8, grid.bitsPerPixel);
-    EXPECT_EQ(palette, grid.palette);
-    ASSERT_EQ(2, grid.GetWidth());
-    ASSERT_EQ(3, grid.GetHeight());
-    EXPECT_EQ(GridTag(1, 2), grid.columns[1][2]);
-}
-
-// A grid cannot be empty: it keeps its pixels, and no column past its own
-// width is touched, however wide the image.
-TEST(GridTransfer, ExportOfAnImageWithOneEmptySideOnlyResetsTheDepth) {
-    for (const Dims& d : {Dims{5, 0}, Dims{0, 4}}) {
+// A grid cannot be empty: it keeps its size and pixels, and no column past
+// its own width is touched, however wide the image. Only an image of 0 x 0
+// (here one that never had a buffer) leaves the depth and palette too.
+TEST(GridTransfer, ExportOfAnEmptyImageKeepsTheGridPixels) {
+    struct Case {
+        Dims dims;
+        int bitsAfter;
+    };
+    for (const Case& c : {Case{{0, 0}, 8}, Case{{5, 0}, 24}, Case{{0, 4}, 24}}) {
         PixelGrid grid;
         FillTagged(grid, 2, 3);
-        ASSERT_TRUE(grid.SetBitsPerPixel(4));
+        ASSERT_TRUE(grid.SetBitsPerPixel(8));
+        const GridPixel* palette = grid.palette;
         TIppiImage image(kFormatRgb8);
-        ASSERT_TRUE(image.Allocate(d.w, d.h));
+        if (c.dims.w != 0 || c.dims.h != 0) {
+            ASSERT_TRUE(image.Allocate(c.dims.w, c.dims.h));
+        }
         image.ExportPixelGrid(grid);
-        EXPECT_EQ(24, grid.bitsPerPixel);
-        EXPECT_EQ(nullptr, grid.palette);
+        EXPECT_EQ(c.bitsAfter, grid.bitsPerPixel);
+        EXPECT_EQ(c.bitsAfter == 8 ? palette : nullptr, grid.palette);
         ASSERT_EQ(2, grid.GetWidth());
         ASSERT_EQ(3, grid.GetHeight());
         EXPECT_EQ(GridTag(1, 2), grid.columns[1][2]);

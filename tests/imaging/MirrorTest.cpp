@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 #include "RegionFixture.h"
 
 namespace {
@@ -14,8 +12,6 @@ using imaging::MirrorAxis;
 template <typename Channels>
 class Mirror : public testing::Test {};
 
-using ChannelCounts = testing::Types<std::integral_constant<int, 1>, std::integral_constant<int, 3>,
-                                     std::integral_constant<int, 4>>;
 TYPED_TEST_SUITE(Mirror, ChannelCounts);
 
 TYPED_TEST(Mirror, ReversesRowsOrPixelsWithinTheRegionOnly) {

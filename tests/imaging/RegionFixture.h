@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // Byte buffers for the region primitives' tests: every sample of the region
@@ -24,5 +27,9 @@ inline Bytes Tagged(int channels, int width, int height, int step) {
             for (int c = 0; c < channels; ++c) image[r * step + x * channels + c] = Tag(x, r, c);
     return image;
 }
+
+// Typed-test parameters for the primitives of one, three and four channels.
+using ChannelCounts = testing::Types<std::integral_constant<int, 1>, std::integral_constant<int, 3>,
+                                     std::integral_constant<int, 4>>;
 
 }  // namespace imaging_test

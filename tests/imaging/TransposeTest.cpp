@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <type_traits>
-
 #include "RegionFixture.h"
 
 namespace {
@@ -13,8 +11,6 @@ using namespace imaging_test;
 template <typename Channels>
 class Transpose : public testing::Test {};
 
-using ChannelCounts = testing::Types<std::integral_constant<int, 1>, std::integral_constant<int, 3>,
-                                     std::integral_constant<int, 4>>;
 TYPED_TEST_SUITE(Transpose, ChannelCounts);
 
 TYPED_TEST(Transpose, RowJPixelIBecomesRowIPixelJ) {
