@@ -33,9 +33,32 @@ enum ImageFormat : std::int32_t {
 class TIppiImage {
 public:
     explicit TIppiImage(std::int32_t format);
-    virtual ~TIppiImage();
     TIppiImage(const TIppiImage&) = delete;
     TIppiImage& operator=(const TIppiImage&) = delete;
+
+    // Transfers between this image and a PixelGrid of as many columns as the
+    // image is wide and as many pixels per column as it is high:
+    //
+    //   grid columns[x][y]  <->  pixel x of buffer row height - 1 - y
+    //
+    //   format   import: image from grid          export: grid from image
+    //   0        gray of red, green, blue          red = green = blue = sample
+    //   1        R, G, B := red, green, blue       red, green, blue := R, G, B
+    //   2        as 1, fourth channel 255          as 1, fourth channel dropped
+    //   3, 4, 5  zero-filled                       red = green = blue = 0
+    //
+    // gray = (1225 red + 2404 green + 467 blue + 256) >> 12. Import never
+    // reads alpha; export leaves it 0. Images of another format code are left
+    // alone. Both raise std::bad_alloc when a buffer or a grid array cannot be
+    // had (an import whose own new buffer fails leaves this image without a
+    // buffer at 0 x 0).
+
+    // Gives this image the grid's size and pixels; the format stays.
+    virtual void ImportPixelGrid(const PixelGrid& source);
+    // Gives the grid this image's size and pixels, 24 bits per pixel without
+    // palette. An image of 0 x 0 changes nothing; one of 0 x n or n x 0 only
+    // makes the grid 24 bits without palette (a grid has no empty size).
+    virtual void ExportPixelGrid(PixelGrid& destination) const;
 
     // Copies the rectangle x0..x1 x y0..y1 (inclusive, region coordinates) of
     // this image into `destination`; parts outside this image become 0.
@@ -49,6 +72,7 @@ public:
     virtual int CopyRegionReplicateBorder(TIppiImage& destination, std::int32_t x0,
                                           std::int32_t y0, std::int32_t x1, std::int32_t y1,
                                           bool keepDestination) const;
+    virtual ~TIppiImage();
 
     // A new zero-filled buffer of width x height (format 2: fourth channel
     // 255 within the width); the old pixels are lost. False on failure (above).
