@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KestroVaskLib.h"
+#include "reference/ReferenceEngine.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -77,6 +78,23 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReferenceFrame(benchmark::State& state) {
+    Clip clip;
+    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    const PF_Pixel key{255, 200, 40, 40};
+    ReferenceEngine reference;
+    for (auto _ : state) {
+        clip.current = 120;
+        reference.SetParameters(kWidth, kHeight, 1, -1, 10, 0.5f, 0.2f, 0.3f, 0.5f, 0.5f, 30 * 65536.0f, 0.3f,
+                                960 * 65536.0f, 540 * 65536.0f, key, 0.2f);
+        const int result = reference.ProcessFrame(out.data(), 4 * kWidth, kWidth, kHeight, Fetch, Release,
+                                                  &clip, clip.current, kClipFrames);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
