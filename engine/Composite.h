@@ -1,8 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "EngineState.h"
+#include "Jitter.h"
+#include "Window.h"
+
+class WorkerPool;
+
+// One trail frame as the composite reads it: rows `stride` bytes apart of
+// 3-byte R, G, B pixels, with at least one readable byte past each row's last
+// pixel. A black frame is a single zero row with stride 0.
+struct TrailFrame {
+    const std::uint8_t* pixels;
+    std::int32_t stride;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// Everything the per-pixel blend reads, fixed for one frame.
+struct CompositeJob {
+    WorkingValues values;
+    std::vector<TrailFrame> frames;  // trail frames 0 (newest) to trailCount
+    std::vector<float> treatFactor;  // per trail frame: desaturate * (1 - 2^-k)
+    const SineWindow* window;
+    std::int32_t width, height;
+    std::uint8_t* out;  // 3-byte R, G, B rows
+    std::int32_t outStride;
+    std::uint32_t jitter;  // generator state before the frame's first draw
+    LcgStep pixelStep;  // draws from one pixel to the next in a row: 2 * height
+    float windX, windY;  // wind drift per trail step where the window is 1
+};
+
+// Composites rows y0..y1 - 1. Pixel (x, y) takes draws 2 (x height + y) + 1
+// and + 2 of the frame, as if the frame were drawn column by column.
+void CompositeRows(const CompositeJob& job, std::int32_t y0, std::int32_t y1);
+
+// Blends trail frames trailCount..0 into every pixel of OutputImage and
+// advances the calling thread's jitter generator by 2 * width * height draws.
+void CompositeTrail(EngineState& engine, WorkerPool& pool);
 
 struct Rgb {
     float red, green, blue;
@@ -10,16 +47,15 @@ struct Rgb {
 
 // Pulls a sample of trail frame k toward grey of its own luma, or toward the
 // key colour when its colour distance is within the tolerance, by
-// desaturate * (1 - 2^-k): frame 0 stays as it is.
-Rgb TreatColour(const WorkingValues& v, int r, int g, int b, int k);
+// treatFactor: frame 0 stays as it is.
+Rgb TreatColour(const WorkingValues& v, int r, int g, int b, float treatFactor);
+
+// The treat factor of trail frame k: desaturate * (1 - 2^-k), rounded.
+float TreatFactor(float desaturate, std::int32_t k);
 
 // An accumulator as an output byte: clamped to 0..255 (NaN: 255), truncated.
 std::uint8_t ToByte(float accumulator);
 
-// Blends trail frames trailCount..0 into every pixel of OutputImage, column
-// by column (x outer, y inner), drawing two jitter values per pixel.
-void CompositeTrail(EngineState& engine);
-
-// Writes OutputImage into the caller's rows as opaque pixels; bytes past the
-// width of each row are left alone.
+// Writes 3-byte R, G, B rows into the caller's rows as opaque pixels; bytes
+// past the width of each row are left alone.
 void WriteOutput(const TIppiImage& image, PF_Pixel* dstPixels, std::int32_t dstScanline);

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "IppiImage.h"
 #include "KestroVaskLib.h"
+#include "Window.h"
 
 constexpr int kHistorySize = 101;  // trail frames 0 (newest) to 100
 
@@ -51,19 +53,23 @@ struct WorkingValues {
 };
 
 // The engine's one process-wide state. Not thread-safe: calls never overlap.
+//
+// History entry k holds trail frame k (0 the newest, after a frame the
+// composite). Only entries 0..max(trailCount, 0) have buffers. An entry
+// flagged black stands for a black frame whatever its buffer holds, so that
+// renewing the history costs no fill.
 struct EngineState {
     std::array<TIppiImage*, kHistorySize> FrameHistory{};
-    TIppiImage WindowTable{kFormatGray8};  // format 3 from Filter_InitPlugin on
+    std::array<bool, kHistorySize> historyBlack{};
+    std::vector<std::uint8_t> blackRow;  // zeros: one row, plus a byte of slack
+    SineWindow window;
     TIppiImage OutputImage{kFormatRgb8};
     std::int32_t frameWidth = 0;
     std::int32_t frameHeight = 0;
-    std::int32_t tableWidth = 0;
-    std::int32_t tableHeight = 0;
     std::int32_t currentFrameIndex = 0;
     std::int32_t currentFrameCount = 0;
     std::array<std::int32_t, kHistorySize> frameOffsets{};
     WorkingValues values{};
-    float accRed = 0, accGreen = 0, accBlue = 0;
     // A Filter_SetParameters succeeded since initialisation or the last failure.
     bool ready = false;
 };

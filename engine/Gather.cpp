@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "Numeric.h"
+#include "WorkerPool.h"
 
 void ComputeFrameOffsets(EngineState& engine, std::int32_t frameIndex) {
     const WorkingValues& v = engine.values;
@@ -27,15 +28,14 @@ std::int32_t ClampFrameOffset(std::int32_t offset, std::int32_t frameIndex,
 
 namespace {
 
-// Copies the red, green and blue bytes of the part of a delivered frame that
-// lies within the history image; the rest of the image keeps its pixels.
-void ConvertFrame(const PF_Pixel* pixels, std::int32_t scanline, std::int32_t width,
-                  std::int32_t height, TIppiImage& into) {
-    const std::int32_t w = std::min(width, into.width), h = std::min(height, into.height);
-    for (std::int32_t j = 0; j < h; ++j) {
+constexpr std::int32_t kRowsPerTask = 32;
+
+void ConvertRows(const PF_Pixel* pixels, std::int32_t scanline, std::int32_t width,
+                 TIppiImage& into, std::int32_t y0, std::int32_t y1) {
+    for (std::int32_t j = y0; j < y1; ++j) {
         const PF_Pixel* in = pixels + std::int64_t{j} * scanline / 4;
         std::uint8_t* out = into.data + std::ptrdiff_t{j} * into.stride;
-        for (std::int32_t x = 0; x < w; ++x) {
+        for (std::int32_t x = 0; x < width; ++x) {
             out[3 * x + 0] = in[x].red;
             out[3 * x + 1] = in[x].green;
             out[3 * x + 2] = in[x].blue;
@@ -43,9 +43,21 @@ void ConvertFrame(const PF_Pixel* pixels, std::int32_t scanline, std::int32_t wi
     }
 }
 
+void ConvertFrame(WorkerPool& pool, const PF_Pixel* pixels, std::int32_t scanline,
+                  std::int32_t width, std::int32_t height, TIppiImage& into, bool& black) {
+    const std::int32_t w = std::clamp(width, 0, into.width), h = std::clamp(height, 0, into.height);
+    // What the frame does not cover must read black, as the entry did.
+    if (black && (w < into.width || h < into.height)) std::fill_n(into.data, into.bufferSize, 0);
+    black = false;
+    const std::int32_t tasks = (h + kRowsPerTask - 1) / kRowsPerTask;
+    pool.Run(tasks, [&](std::int32_t t) {
+        ConvertRows(pixels, scanline, w, into, t * kRowsPerTask, std::min(h, (t + 1) * kRowsPerTask));
+    });
+}
+
 }  // namespace
 
-void GatherTrailFrames(EngineState& engine, Filter_FetchFrameProc fetchFrame,
+void GatherTrailFrames(EngineState& engine, WorkerPool& pool, Filter_FetchFrameProc fetchFrame,
                        Filter_ReleaseFrameProc releaseFrame, void* context) {
     for (std::int32_t i = 0; i <= engine.values.trailCount; ++i) {
         const std::int32_t offset = ClampFrameOffset(
@@ -55,7 +67,9 @@ void GatherTrailFrames(EngineState& engine, Filter_FetchFrameProc fetchFrame,
         void* handle = nullptr;
         if (fetchFrame(context, offset, &width, &height, &scanline, &pixels, &handle) == -1)
             continue;
-        if (pixels) ConvertFrame(pixels, scanline, width, height, *engine.FrameHistory[i]);
+        if (pixels)
+            ConvertFrame(pool, pixels, scanline, width, height, *engine.FrameHistory[i],
+                         engine.historyBlack[i]);
         releaseFrame(context, handle);
     }
 }

@@ -4,6 +4,8 @@
 
 #include "EngineState.h"
 
+class WorkerPool;
+
 // frameOffsets[0..trailCount] := i * t truncated, where the step t oscillates
 // with the frame index around traceLength.
 void ComputeFrameOffsets(EngineState& engine, std::int32_t frameIndex);
@@ -13,7 +15,9 @@ void ComputeFrameOffsets(EngineState& engine, std::int32_t frameIndex);
 std::int32_t ClampFrameOffset(std::int32_t offset, std::int32_t frameIndex,
                               std::int32_t frameCount);
 
-// Fetches trail frames 0..trailCount into FrameHistory, releasing each
-// delivered frame before the next fetch.
-void GatherTrailFrames(EngineState& engine, Filter_FetchFrameProc fetchFrame,
+// Fetches trail frames 0..trailCount into FrameHistory on the calling thread,
+// converting each delivered frame (on the pool) before it is released and the
+// next one fetched. A refused fetch, or one without pixels, leaves its entry
+// as it was; a frame smaller than the entry fills only its own part.
+void GatherTrailFrames(EngineState& engine, WorkerPool& pool, Filter_FetchFrameProc fetchFrame,
                        Filter_ReleaseFrameProc releaseFrame, void* context);

@@ -5,12 +5,31 @@
 // The per-pixel jitter: the classic 15-bit linear congruential rand(), with
 // its state per thread, starting at 1 and never reseeded. The output depends
 // on its exact sequence.
+
+// One or more steps of the generator: state -> state * mul + add (mod 2^32).
+struct LcgStep {
+    std::uint32_t mul;
+    std::uint32_t add;
+
+    std::uint32_t operator()(std::uint32_t state) const { return state * mul + add; }
+};
+
+constexpr LcgStep kJitterStep{214013u, 2531011u};
+
+// The draw that a state yields: bits 16 to 30.
+inline int JitterDraw(std::uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
+
+// `n` steps as one, so that any draw of a frame can be reached directly.
+LcgStep JitterSteps(std::uint64_t n);
+
 class Jitter {
 public:
     static int Next() {
-        state_ = state_ * 214013u + 2531011u;
-        return static_cast<int>((state_ >> 16) & 0x7FFF);
+        state_ = kJitterStep(state_);
+        return JitterDraw(state_);
     }
+    static std::uint32_t State() { return state_; }
+    static void SetState(std::uint32_t state) { state_ = state; }
 
 private:
     static thread_local std::uint32_t state_;

@@ -1,6 +1,32 @@
+#include <algorithm>
+#include <utility>
+
 #include "Composite.h"
 #include "Engine.h"
 #include "Gather.h"
+#include "WorkerPool.h"
+
+namespace {
+
+// Small frames are not worth the threads.
+constexpr std::int64_t kPixelsPerThread = 4096;
+
+int ThreadsFor(std::int32_t width, std::int32_t height) {
+    const std::int64_t byWork = std::int64_t{width} * height / kPixelsPerThread;
+    return static_cast<int>(std::clamp<std::int64_t>(byWork, 1, EngineThreads()));
+}
+
+// The composite becomes history entry 0 by trading buffers: both images have
+// the frame's size and format.
+void KeepCompositeAsNewestFrame() {
+    TIppiImage& newest = *Engine.FrameHistory[0];
+    TIppiImage& out = Engine.OutputImage;
+    std::swap(newest.data, out.data);
+    std::swap(newest.dataView, out.dataView);
+    Engine.historyBlack[0] = false;
+}
+
+}  // namespace
 
 int ProcessEngineFrame(PF_Pixel* dstPixels, std::int32_t dstScanline, std::int32_t width,
                        std::int32_t height, Filter_FetchFrameProc fetchFrame,
@@ -9,16 +35,13 @@ int ProcessEngineFrame(PF_Pixel* dstPixels, std::int32_t dstScanline, std::int32
     if (!Engine.ready || width != Engine.frameWidth || height != Engine.frameHeight) return -1;
     if ((!dstPixels && width > 0 && height > 0) || !fetchFrame || !releaseFrame) return -1;
 
+    WorkerPool pool(ThreadsFor(width, height));
     Engine.currentFrameIndex = frameIndex;
     Engine.currentFrameCount = frameCount;
     ComputeFrameOffsets(Engine, frameIndex);
-    GatherTrailFrames(Engine, fetchFrame, releaseFrame, context);
-    CompositeTrail(Engine);
-    Engine.FrameHistory[0]->CopyFrom(Engine.OutputImage);
-    if (!Engine.FrameHistory[0]->data) {
-        Engine.ready = false;  // no memory for the history: refuse until set up again
-        return -1;
-    }
-    WriteOutput(Engine.OutputImage, dstPixels, dstScanline);
+    GatherTrailFrames(Engine, pool, fetchFrame, releaseFrame, context);
+    CompositeTrail(Engine, pool);
+    KeepCompositeAsNewestFrame();
+    WriteOutput(*Engine.FrameHistory[0], dstPixels, dstScanline);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "WorkingValues.h"
 
 #include <cmath>
-#include <cstddef>
 
 #include "Numeric.h"
 
@@ -44,15 +43,4 @@ WorkingValues DeriveWorkingValues(const FilterParameters& p) {
     v.zoomFactor = F32(p.zoomIntensity / 10.0);
     v.trailCount = TrailCount(v.blendWeight);
     return v;
-}
-
-void FillWindowTable(TIppiImage& table) {
-    const std::int32_t w = table.width, h = table.height;
-    for (std::int32_t x = 0; x < w; ++x) {
-        const double across = std::sin((x * kPi) / w);
-        for (std::int32_t y = 0; y < h; ++y) {
-            const std::ptrdiff_t at = std::ptrdiff_t{table.stride} * y / 4 + x;
-            table.dataView[at] = F32(std::sin((y * kPi) / h) * across);
-        }
-    }
 }

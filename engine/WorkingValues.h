@@ -8,7 +8,3 @@ WorkingValues DeriveWorkingValues(const FilterParameters& p);
 
 // N such that (1 - blendWeight)^N = 1/128, at most 100, truncated; -2^31 for NaN.
 std::int32_t TrailCount(float blendWeight);
-
-// W(x, y) = sin(pi y / height) * sin(pi x / width) into a format-3 image of
-// that size (pi as 3.1415926535), column by column.
-void FillWindowTable(TIppiImage& table);

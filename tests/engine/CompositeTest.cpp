@@ -11,6 +11,7 @@
 #include "EngineCalls.h"
 #include "EngineState.h"
 #include "Jitter.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ TEST(TreatColour, PullsTowardLumaHalfWayAtFrameOne) {
     v.desaturate = 1;
     v.keyRed = v.keyGreen = v.keyBlue = 255;
     v.colorTolerance = 0;
-    const Rgb t = TreatColour(v, 200, 100, 50, 1);
+    const Rgb t = TreatColour(v, 200, 100, 50, TreatFactor(v.desaturate, 1));
     EXPECT_FLOAT_EQ(162.1f, t.red);  // luma 124.2
     EXPECT_FLOAT_EQ(112.1f, t.green);
     EXPECT_FLOAT_EQ(87.1f, t.blue);
-    const Rgb newest = TreatColour(v, 200, 100, 50, 0);
+    const Rgb newest = TreatColour(v, 200, 100, 50, TreatFactor(v.desaturate, 0));
     EXPECT_EQ(200, newest.red);
     EXPECT_EQ(50, newest.blue);
 }
@@ -51,7 +52,7 @@ TEST_P(TreatColourKey, TintsTowardTheKeyWithinTheTruncatedTolerance) {
     v.keyRed = v.keyGreen = v.keyBlue = 100;
     v.colorTolerance = GetParam().tolerance;
     const int r = GetParam().red;
-    const Rgb t = TreatColour(v, r, 100, 100, 30);  // far back: moved all the way
+    const Rgb t = TreatColour(v, r, 100, 100, TreatFactor(v.desaturate, 30));  // far back: moved all the way
     const float luma = static_cast<float>(0.587 * 100 + 0.299 * r + 0.114 * 100);
     EXPECT_EQ(GetParam().keyTarget ? 100.0f : luma, t.red);
 }
@@ -82,6 +83,7 @@ protected:
         Params p;
         p.width = kW;
         p.height = kH;
+        p.vaskIntensity = 1;  // history buffers for the trail frames the tests paint
         ASSERT_EQ(0, Set(p));
         Engine.values.trailCount = 1;
         Engine.values.blendWeight = 1;
@@ -92,6 +94,7 @@ protected:
     }
     // Entry k, pixel (x, y) := (value, x, y).
     static void Paint(int k, std::uint8_t value) {
+        Engine.historyBlack[k] = false;
         TIppiImage& h = *Engine.FrameHistory[k];
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
@@ -101,6 +104,8 @@ protected:
                 p[2] = static_cast<std::uint8_t>(y);
             }
     }
+    WorkerPool pool_{3};
+
     static const std::uint8_t* Out(int x, int y) {
         return Engine.OutputImage.data + y * Engine.OutputImage.stride + 3 * x;
     }
@@ -112,7 +117,7 @@ TEST_F(Compositing, NewestFrameAloneIsCopiedWhateverTheDisplacement) {
     Engine.values.windStrength = 30;
     Engine.values.jitterAmplitude = 50;
     Paint(0, 99);
-    CompositeTrail(Engine);
+    CompositeTrail(Engine, pool_);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             EXPECT_EQ(99, Out(x, y)[0]);
@@ -130,7 +135,7 @@ TEST_F(Compositing, ZoomSamplesOlderFramesNearerTheCentre) {
     for (int k = 0; k < 4; ++k) Paint(k, 0);
     // Pixel (10, 2): entry k is read at column 10 - k; mark those only.
     for (int k = 1; k < 4; ++k) Engine.FrameHistory[k]->data[2 * Engine.FrameHistory[k]->stride + 3 * (10 - k)] = 200;
-    CompositeTrail(Engine);
+    CompositeTrail(Engine, pool_);
     // 200 blended at k = 3, 2, 1, then 0 from entry 0: 200 * (1/2 + 1/4 + 1/8 + 1/16) * ... halves
     const double expected = (((200 * 0.5) * 0.5 + 200 * 0.5) * 0.5 + 200 * 0.5) * 0.5;
     EXPECT_EQ(static_cast<int>(expected), Out(10, 2)[0]);
@@ -146,7 +151,7 @@ TEST_F(Compositing, SampleOutsideItsFrameNeitherAddsNorDecays) {
     Engine.values.windAngle = 0;
     Paint(0, 201);
     Paint(1, 50);
-    CompositeTrail(Engine);
+    CompositeTrail(Engine, pool_);
     EXPECT_EQ(150, Out(kCx, kCy)[0]);  // 201 * 0.75, not decayed by entry 1
 }
 
@@ -166,7 +171,7 @@ TEST_P(SampleEdge, TruncatesTowardZeroAndTestsBounds) {
     Paint(1, 0);
     TIppiImage& older = *Engine.FrameHistory[1];
     for (int x = 0; x < kW; ++x) older.data[kCy * older.stride + 3 * x] = static_cast<std::uint8_t>(100 + x);
-    CompositeTrail(Engine);
+    CompositeTrail(Engine, pool_);
     const int column = GetParam().readsColumn;
     EXPECT_EQ(column < 0 ? 0 : (100 + column) / 4, Out(kCx, kCy)[0]);
 }
@@ -179,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Positions, SampleEdge,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Compositing, DrawsTwoJitterValuesPerPixel) {
-    std::thread([] {
-        CompositeTrail(Engine);
+    std::thread([this] {
+        CompositeTrail(Engine, pool_);
         for (int i = 0; i < 2 * kW * kH; ++i) Jitter::Next();
         const int after = Jitter::Next();
         // A fresh sequence, 4 * w * h + 1 draws in.

@@ -48,6 +48,8 @@ inline bool operator==(const PF_Pixel& a, const PF_Pixel& b) {
     return a.alpha == b.alpha && a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+inline bool operator!=(const PF_Pixel& a, const PF_Pixel& b) { return !(a == b); }
+
 inline std::ostream& operator<<(std::ostream& os, const PF_Pixel& p) {
     return os << "(" << int{p.alpha} << ", " << int{p.red} << ", " << int{p.green} << ", "
               << int{p.blue} << ")";

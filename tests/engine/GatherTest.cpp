@@ -8,6 +8,7 @@
 
 #include "EngineCalls.h"
 #include "EngineState.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ TEST_P(FrameOffsets, StepThroughTheClipAndStayInsideIt) {
     Engine.currentFrameIndex = c.frameIndex;
     Engine.currentFrameCount = c.frameCount;
     ComputeFrameOffsets(Engine, c.frameIndex);
-    GatherTrailFrames(Engine, &FakeClip::Fetch, &FakeClip::Release, &clip);
+    WorkerPool pool(1);
+    GatherTrailFrames(Engine, pool, &FakeClip::Fetch, &FakeClip::Release, &clip);
     EXPECT_EQ(c.fetched, clip.offsets);
 }
 

@@ -9,13 +9,9 @@
 
 namespace {
 
-bool AllZero(const TIppiImage& image) {
-    return image.data && std::all_of(image.data, image.data + image.bufferSize, [](std::uint8_t b) { return b == 0; });
-}
-
 using SetParameters = EngineTest;
 
-TEST_F(SetParameters, GivesEveryHistoryImageABlackFrameOfTheSize) {
+TEST_F(SetParameters, GivesTheTrailFramesBlackFramesOfTheSizeAndFreesTheRest) {
     FakeClip clip(20, 4, 3);
     Output out(4, 3);
     Params p;
@@ -25,14 +21,35 @@ TEST_F(SetParameters, GivesEveryHistoryImageABlackFrameOfTheSize) {
     p.width = 5;
     p.height = 2;
     ASSERT_EQ(0, Set(p));
-    for (const TIppiImage* image : Engine.FrameHistory) {
-        EXPECT_EQ(kFormatRgb8, image->format);
-        EXPECT_EQ(5, image->width);
-        EXPECT_EQ(2, image->height);
-        EXPECT_TRUE(AllZero(*image));
+    const int count = Engine.values.trailCount + 1;
+    ASSERT_GT(count, 1);
+    for (int k = 0; k < kHistorySize; ++k) {
+        const TIppiImage& image = *Engine.FrameHistory[k];
+        EXPECT_TRUE(Engine.historyBlack[k]);
+        EXPECT_EQ(kFormatRgb8, image.format);
+        EXPECT_EQ(k < count, image.data != nullptr) << k;
+        if (k < count) {
+            EXPECT_EQ(5, image.width);
+            EXPECT_EQ(2, image.height);
+        }
     }
     EXPECT_EQ(5, Engine.frameWidth);
     EXPECT_EQ(2, Engine.frameHeight);
+}
+
+// Buffers are kept from frame to frame; what a new call must see is black.
+TEST_F(SetParameters, RenewedHistoryReadsBlackAtTheSameSize) {
+    FakeClip clip(100, 4, 3);
+    Output out(4, 3);
+    Params p;
+    p.vaskIntensity = 0.8f;
+    ASSERT_EQ(0, Set(p));
+    ASSERT_EQ(0, Process(clip, out, 60, 100));
+    ASSERT_NE((PF_Pixel{255, 0, 0, 0}), out.At(1, 1));
+    ASSERT_EQ(0, Set(p));
+    for (int offset = -100; offset <= 0; ++offset) clip.refused.insert(offset);
+    ASSERT_EQ(0, Process(clip, out, 60, 100));
+    for (const PF_Pixel& px : out.pixels) EXPECT_EQ((PF_Pixel{255, 0, 0, 0}), px);
 }
 
 TEST_F(SetParameters, TakesTheKeyColourFromRedGreenAndBlue) {
@@ -42,49 +59,6 @@ TEST_F(SetParameters, TakesTheKeyColourFromRedGreenAndBlue) {
     EXPECT_EQ(20, Engine.values.keyRed);
     EXPECT_EQ(30, Engine.values.keyGreen);
     EXPECT_EQ(40, Engine.values.keyBlue);
-}
-
-// The output image keeps the last composite unless it is rebuilt.
-struct RebuildCase {
-    const char* name;
-    std::int32_t frameIndex;  // of the frame processed before
-    std::int32_t width;  // of the next call
-    bool rebuilt;
-};
-
-class Rebuild : public EngineTest, public testing::WithParamInterface<RebuildCase> {};
-
-TEST_P(Rebuild, HappensOnANewSizeOrAfterFrameZero) {
-    FakeClip clip(20, 4, 3);
-    Output out(4, 3);
-    Params p;
-    ASSERT_EQ(0, Set(p));
-    ASSERT_EQ(0, Process(clip, out, GetParam().frameIndex, 20));
-    ASSERT_FALSE(AllZero(Engine.OutputImage));
-    Engine.WindowTable.dataView[0] = 42;  // marks the table that is kept
-    p.width = GetParam().width;
-    ASSERT_EQ(0, Set(p));
-    EXPECT_EQ(GetParam().rebuilt, AllZero(Engine.OutputImage));
-    EXPECT_EQ(GetParam().rebuilt ? 0.0f : 42.0f, Engine.WindowTable.dataView[0]);
-    EXPECT_EQ(GetParam().width, Engine.OutputImage.width);
-    EXPECT_EQ(GetParam().width, Engine.WindowTable.width);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Rebuild,
-                         testing::Values(RebuildCase{"same_size_after_frame_5", 5, 4, false},
-                                         RebuildCase{"same_size_after_frame_0", 0, 4, true},
-                                         RebuildCase{"new_size_after_frame_5", 5, 6, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SetParameters, FirstCallAfterInitBuildsTheTablesAtAnySize) {
-    FakeClip clip(20, 4, 3);
-    Output out(4, 3);
-    ASSERT_EQ(0, Set(Params{}));
-    ASSERT_EQ(0, Process(clip, out, 5, 20));
-    ASSERT_EQ(0, Filter_InitPlugin(0));
-    ASSERT_EQ(0, Set(Params{}));
-    EXPECT_TRUE(AllZero(Engine.OutputImage));
-    EXPECT_EQ(kFormatGray32f, Engine.WindowTable.format);
 }
 
 TEST_F(SetParameters, AcceptsAnEmptyFrame) {

@@ -1,4 +1,5 @@
 #include "WorkingValues.h"
+#include "Window.h"
 
 #include <gtest/gtest.h>
 
@@ -83,27 +84,20 @@ TEST(TrailCount, HugeAndNaNBlendWeightsGiveTheDefinedResults) {
     EXPECT_EQ(std::numeric_limits<std::int32_t>::min(), TrailCount(2.0f));  // log of -1
 }
 
-std::vector<float> WindowRows(int w, int h) {
-    TIppiImage table(kFormatGray32f);
-    EXPECT_TRUE(table.Allocate(w, h));
-    FillWindowTable(table);
-    return std::vector<float>(table.dataView, table.dataView + table.bufferSize / 4);
+TEST(SineWindow, IsZeroOnTheFirstRowAndColumnAndOneAtTheCentre) {
+    SineWindow window;
+    window.Resize(4, 2);
+    const float expected[2][4] = {{0, 0, 0, 0}, {0, 0.7071067690849304f, 1, 0.7071067690849304f}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(expected[y][x], window.At(x, y)) << x << "," << y;
 }
 
-TEST(WindowTable, IsASineWindowZeroOnTheFirstRowAndColumn) {
-    const std::vector<float> table = WindowRows(4, 2);
-    ASSERT_EQ(2u * 32, table.size());  // rows of 4 + 28 elements
-    std::vector<float> expected(64, 0.0f);
-    expected[33] = 0.7071067690849304f;
-    expected[34] = 1;
-    expected[35] = 0.7071067690849304f;
-    EXPECT_EQ(expected, table);
-}
-
-TEST(WindowTable, IsZeroForASingleColumnOrRow) {
-    for (const auto& size : {std::pair{1, 5}, std::pair{5, 1}}) {
-        const std::vector<float> table = WindowRows(size.first, size.second);
-        EXPECT_EQ(std::vector<float>(table.size(), 0.0f), table);
+TEST(SineWindow, IsZeroForASingleColumnOrRow) {
+    for (const auto& [w, h] : {std::pair{1, 5}, std::pair{5, 1}}) {
+        SineWindow window;
+        window.Resize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) EXPECT_EQ(0.0f, window.At(x, y));
     }
 }
 

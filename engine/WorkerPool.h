@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Threads that live for one engine call. The calling thread hands out a job
+// of numbered tasks, works on it too, and returns when every task is done;
+// the destructor joins every thread, so no work outlives the call. Tasks
+// must not throw. With one thread, or when no thread can be started, the
+// caller does all the work itself.
+class WorkerPool {
+public:
+    explicit WorkerPool(int threads);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int Threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+    // Runs task(i) for every i in 0..count - 1, in any order and on any thread.
+    void Run(std::int32_t count, const std::function<void(std::int32_t)>& task);
+
+private:
+    void Work();
+    // Works on the current job until its tasks run out; returns how many it did.
+    std::int32_t TakeTasks(const std::function<void(std::int32_t)>* task, std::int32_t count);
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(std::int32_t)>* task_ = nullptr;
+    std::int32_t count_ = 0;
+    std::atomic<std::int32_t> next_{0};
+    std::int32_t finished_ = 0;  // tasks done, under mutex_
+    int active_ = 0;  // workers inside a job, under mutex_
+    std::uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+// The number of threads the engine works with: the machine's cores, unless
+// set otherwise (0: the machine's cores).
+int EngineThreads();
+void SetEngineThreads(int threads);
