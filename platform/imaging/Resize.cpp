@@ -37,8 +37,8 @@ double Lanczos3(double t) {
 
 struct Method {
     int code;
-    int taps;                      // per axis
-    double (*kernel)(double);      // null: nearest neighbour
+    int taps;                  // per axis
+    double (*kernel)(double);  // null: nearest neighbour
 };
 
 constexpr Method kMethods[] = {
@@ -121,9 +121,9 @@ void Supersample(AxisTaps& axis, double factor, int first, int length, int posit
         const std::size_t at = static_cast<std::size_t>(i) * taps;
         const int j0 = static_cast<int>(std::floor(lo));
         for (int k = 0; k < taps; ++k) {
-            const int j = std::min(j0 + k, length - 1);
-            axis.index[at + k] = first + j;
-            axis.weight[at + k] = std::max(0.0, std::min(hi, j0 + k + 1.0) - std::max(lo, 1.0 * (j0 + k)));
+            const double cell = j0 + k;  // covers [cell, cell + 1)
+            axis.index[at + k] = first + std::min(j0 + k, length - 1);
+            axis.weight[at + k] = std::max(0.0, std::min(hi, cell + 1.0) - std::max(lo, cell));
         }
         axis.Normalise(at);
     }
@@ -144,7 +144,8 @@ void Apply(const T* src, int srcStep, T* dst, int dstStep, const AxisTaps& colum
                 const T* in = RowAt(src, srcStep, rows.index[rowAt + ky]);
                 for (int kx = 0; kx < columns.taps; ++kx) {
                     const double w = wy * columns.weight[columnAt + kx];
-                    const T* pixel = in + static_cast<std::ptrdiff_t>(columns.index[columnAt + kx]) * C;
+                    const T* pixel =
+                        in + static_cast<std::ptrdiff_t>(columns.index[columnAt + kx]) * C;
                     for (int c = 0; c < C; ++c) sum[c] += w * pixel[c];
                 }
             }

@@ -232,7 +232,9 @@ void Interpolate(const T* src, int srcStep, Rect srcRoi, T* dst, int dstStep, Re
     for (int v = v0; v <= v1; ++v) {
         T* out = RowAt(dst, dstStep, v);
         for (int u = u0; u <= u1; ++u) {
-            const double cover = smooth ? outline.Cover(u, v) : outline.HoldsCentre(u, v) ? 1.0 : 0.0;
+            const double cover = smooth                    ? outline.Cover(u, v)
+                                 : outline.HoldsCentre(u, v) ? 1.0
+                                                             : 0.0;
             if (cover <= 0.0) continue;
             double value[C];
             Bilinear<T, C>(src, srcStep, srcRoi, turn.Backward(u, v), value);
