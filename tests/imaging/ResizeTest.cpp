@@ -7,6 +7,7 @@
 #include <limits>
 #include <ostream>
 
+#include "SpoiledCall.h"
 #include "TestImage.h"
 
 namespace {
@@ -126,13 +127,7 @@ struct Call {
     int interpolation;
 };
 
-struct RefusalCase {
-    const char* what;
-    void (*spoil)(Call&);
-    Status expected;
-};
-
-void PrintTo(const RefusalCase& r, std::ostream* os) { *os << r.what; }
+using RefusalCase = SpoiledCall<Call>;
 
 class ResizeRefusal : public testing::TestWithParam<RefusalCase> {};
 
