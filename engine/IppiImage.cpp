@@ -53,6 +53,11 @@ const FormatTraits* TraitsOf(std::int32_t format) {
     return &kFormats[format];
 }
 
+// The stride rule: room for the width rounded up to 4, plus 28 pixels.
+std::int64_t RowBytes(const FormatTraits& traits, std::int32_t w) {
+    return 4 * std::int64_t{traits.bytesPerPixel} * ((std::int64_t{w} + 31) / 4);
+}
+
 constexpr std::int64_t kMaxBufferSize = std::numeric_limits<std::int32_t>::max();
 
 int ClampToInt(std::int64_t v) {
@@ -87,16 +92,21 @@ void TIppiImage::Free() {
     dataView = nullptr;
 }
 
+bool TIppiImage::SizeFits(std::int32_t format, std::int32_t w, std::int32_t h) {
+    const FormatTraits* traits = TraitsOf(format);
+    if (!traits || w < 0 || h < 0) return false;
+    const std::int64_t rowBytes = RowBytes(*traits, w);
+    return rowBytes <= kMaxBufferSize && rowBytes * h <= kMaxBufferSize;
+}
+
 bool TIppiImage::Allocate(std::int32_t w, std::int32_t h) {
     Free();
     width = roiWidth = 0;
     height = roiHeight = 0;
     stride = bufferSize = 0;
 
-    const int bytesPerPixel = BytesPerPixel();
-    if (bytesPerPixel == 0 || w < 0 || h < 0) return false;
-    const std::int64_t rowBytes = 4 * std::int64_t{bytesPerPixel} * ((std::int64_t{w} + 31) / 4);
-    if (rowBytes > kMaxBufferSize || rowBytes * h > kMaxBufferSize) return false;
+    if (!SizeFits(format, w, h)) return false;
+    const std::int64_t rowBytes = RowBytes(*TraitsOf(format), w);
     const std::int64_t size = rowBytes * h;
 
     // At least one byte, so that an image with a buffer always has a pointer.

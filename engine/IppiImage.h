@@ -60,6 +60,30 @@ public:
     // makes the grid 24 bits without palette (a grid has no empty size).
     virtual void ExportPixelGrid(PixelGrid& destination) const;
 
+    // Resize and rotations (ResizeRotate.cpp). Called on the source, which is
+    // only read; `destination` must be another image. Each first gives the
+    // destination this image's format and its new size, zero-filled, then
+    // runs the primitive and returns its status: 0, or a refusal or warning
+    // with nothing written.
+    //
+    // Resize scales both axes by `factor` with interpolation 1 (nearest),
+    // 2 (linear), 4 (cubic), 8 (supersampling, factor <= 1) or 16 (Lanczos).
+    // The new sides are floor((factor - 2e-16) * side) while roundDown is
+    // set (factor 1 on 100 pixels gives 99), else side * factor rounded half
+    // to even. A factor of 0 or less, NaN, or one whose new buffer would be
+    // refused by Allocate returns -23 before the destination is touched.
+    virtual int Resize(TIppiImage& destination, double factor, std::int32_t interpolation) const;
+    // Turn by `angle` degrees, positive moving a point right of the centre
+    // toward lower buffer rows, about (width / 2, height / 2) in columns and
+    // buffer rows (integer halves). The destination has this image's size;
+    // what the turned image misses keeps its zero fill. Formats 0 to 2 only:
+    // float images get a zero-filled destination and -12.
+    virtual int RotateAboutCenter(TIppiImage& destination, double angle) const;
+    // The same about column x and row y, y counted upward from the last
+    // buffer row as in the rectangle copies.
+    virtual int RotateAboutPoint(TIppiImage& destination, double angle, double x,
+                                 double y) const;
+
     // Copies the rectangle x0..x1 x y0..y1 (inclusive, region coordinates) of
     // this image into `destination`; parts outside this image become 0.
     // Unless keepDestination is set, the destination first takes this image's
@@ -74,9 +98,15 @@ public:
                                           bool keepDestination) const;
     virtual ~TIppiImage();
 
+    // Resize with supersampling (8) below a factor of 1, also for NaN, else
+    // Lanczos (16).
+    int ResizeAuto(TIppiImage& destination, double factor) const;
+
     // A new zero-filled buffer of width x height (format 2: fourth channel
     // 255 within the width); the old pixels are lost. False on failure (above).
     bool Allocate(std::int32_t width, std::int32_t height);
+    // Whether Allocate would give an image of `format` a buffer of that size.
+    static bool SizeFits(std::int32_t format, std::int32_t width, std::int32_t height);
     // Releases the buffer; sizes and format stay.
     void Free();
     // Makes this image a copy of `source`: format, size and pixels (not the
