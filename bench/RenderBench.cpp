@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "KestroVaskLib.h"
+#include "WorkerPool.h"
 #include "reference/ReferenceEngine.h"
 
 #if defined(__linux__)
@@ -56,7 +57,9 @@ double PeakMegabytes() {
 #endif
 }
 
+// Argument: worker threads (0: all cores).
 void BM_RenderFrame(benchmark::State& state) {
+    SetEngineThreads(static_cast<int>(state.range(0)));
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
     const PF_Pixel key{255, 200, 40, 40};
@@ -77,7 +80,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0)->Iterations(3);
 
 void BM_ReferenceFrame(benchmark::State& state) {
     Clip clip;

@@ -16,7 +16,6 @@ float Blend(float sample, float acc, float weight) {
     return F32(sample * double{weight} + acc * (1 - double{weight}));
 }
 
-constexpr std::int32_t kRowsPerTask = 4;
 
 }  // namespace
 
@@ -40,39 +39,55 @@ std::uint8_t ToByte(float a) {
     return static_cast<std::uint8_t>(v);
 }
 
-void CompositeRows(const CompositeJob& job, std::int32_t y0, std::int32_t y1) {
+void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
     const WorkingValues& v = job.values;
-    const std::int32_t last = static_cast<std::int32_t>(job.frames.size()) - 1;
-    for (std::int32_t y = y0; y < y1; ++y) {
-        std::uint32_t state = JitterSteps(2 * static_cast<std::uint64_t>(y))(job.jitter);
+    const std::int32_t tileWidth = tile.x1 - tile.x0;
+    std::size_t i = 0;
+    for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
+        // Pixel (x, y) is drawn for after the 2 (x height + y) draws before it.
+        std::uint32_t state = JitterSteps(2 * (std::uint64_t{static_cast<std::uint32_t>(tile.x0)} * job.height + y))(job.jitter);
         const float ey = F32(static_cast<double>(y) - v.centerY);
-        std::uint8_t* out = job.out + std::ptrdiff_t{y} * job.outStride;
-        for (std::int32_t x = 0; x < job.width; ++x, state = job.pixelStep(state)) {
+        for (std::int32_t x = tile.x0; x < tile.x1; ++x, ++i, state = job.pixelStep(state)) {
             const std::uint32_t first = kJitterStep(state);
             const double jx = (JitterDraw(first) / 32767.0 - 0.5) * v.jitterAmplitude;
             const double jy = (JitterDraw(kJitterStep(first)) / 32767.0 - 0.5) * v.jitterAmplitude;
             const float w = job.window->At(x, y);
             const float ex = F32(static_cast<double>(x) - v.centerX);
-            const float dx = F32(jx - (double{w} * job.windX + double{ex} * v.zoomFactor));
-            const float dy = F32(jy - (double{w} * job.windY + double{ey} * v.zoomFactor));
+            scratch.dx[i] = F32(jx - (double{w} * job.windX + double{ex} * v.zoomFactor));
+            scratch.dy[i] = F32(jy - (double{w} * job.windY + double{ey} * v.zoomFactor));
+            scratch.red[i] = scratch.green[i] = scratch.blue[i] = 0;
+        }
+    }
 
-            float accRed = 0, accGreen = 0, accBlue = 0;
-            for (std::int32_t k = last; k >= 0; --k) {
-                const TrailFrame& h = job.frames[k];
-                const std::int32_t sx = TruncateToInt32(x + double{dx} * k);
+    // Trail frame by trail frame, oldest first, so that the part of each frame
+    // the tile reads stays in cache while the tile's pixels sample it.
+    for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; --k) {
+        const TrailFrame& h = job.frames[k];
+        const float f = job.treatFactor[k];
+        i = 0;
+        for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
+            for (std::int32_t x = tile.x0; x < tile.x1; ++x, ++i) {
+                const std::int32_t sx = TruncateToInt32(x + double{scratch.dx[i]} * k);
                 if (static_cast<std::uint32_t>(sx) >= static_cast<std::uint32_t>(h.width)) continue;
-                const std::int32_t sy = TruncateToInt32(y + double{dy} * k);
+                const std::int32_t sy = TruncateToInt32(y + double{scratch.dy[i]} * k);
                 if (static_cast<std::uint32_t>(sy) >= static_cast<std::uint32_t>(h.height)) continue;
                 const std::uint8_t* p = h.pixels + std::ptrdiff_t{sy} * h.stride + 3 * sx;
                 Rgb sample{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
-                if (v.desaturate != 0) sample = TreatColour(v, p[0], p[1], p[2], job.treatFactor[k]);
-                accRed = Blend(sample.red, accRed, v.blendWeight);
-                accGreen = Blend(sample.green, accGreen, v.blendWeight);
-                accBlue = Blend(sample.blue, accBlue, v.blendWeight);
+                if (v.desaturate != 0) sample = TreatColour(v, p[0], p[1], p[2], f);
+                scratch.red[i] = Blend(sample.red, scratch.red[i], v.blendWeight);
+                scratch.green[i] = Blend(sample.green, scratch.green[i], v.blendWeight);
+                scratch.blue[i] = Blend(sample.blue, scratch.blue[i], v.blendWeight);
             }
-            out[3 * x + 0] = ToByte(accRed);
-            out[3 * x + 1] = ToByte(accGreen);
-            out[3 * x + 2] = ToByte(accBlue);
+        }
+    }
+
+    i = 0;
+    for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
+        std::uint8_t* out = job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0;
+        for (std::int32_t x = 0; x < tileWidth; ++x, ++i) {
+            out[3 * x + 0] = ToByte(scratch.red[i]);
+            out[3 * x + 1] = ToByte(scratch.green[i]);
+            out[3 * x + 2] = ToByte(scratch.blue[i]);
         }
     }
 }
@@ -102,9 +117,13 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     job.windX = F32(double{c} * v.windStrength);
     job.windY = F32(double{s} * v.windStrength);
 
-    const std::int32_t tasks = (job.height + kRowsPerTask - 1) / kRowsPerTask;
-    pool.Run(tasks, [&](std::int32_t t) {
-        CompositeRows(job, t * kRowsPerTask, std::min(job.height, (t + 1) * kRowsPerTask));
+    std::vector<TileScratch> scratch(static_cast<std::size_t>(pool.Threads()));
+    const std::int32_t columns = (job.width + kTileWidth - 1) / kTileWidth;
+    const std::int32_t rows = (job.height + kTileHeight - 1) / kTileHeight;
+    pool.Run(columns * rows, [&](std::int32_t t, int slot) {
+        const std::int32_t x0 = t % columns * kTileWidth, y0 = t / columns * kTileHeight;
+        CompositeTile(job, {x0, y0, std::min(job.width, x0 + kTileWidth), std::min(job.height, y0 + kTileHeight)},
+                      scratch[slot]);
     });
     Jitter::SetState(JitterSteps(2 * static_cast<std::uint64_t>(job.width) * job.height)(job.jitter));
 }

@@ -33,9 +33,25 @@ struct CompositeJob {
     float windX, windY;  // wind drift per trail step where the window is 1
 };
 
-// Composites rows y0..y1 - 1. Pixel (x, y) takes draws 2 (x height + y) + 1
-// and + 2 of the frame, as if the frame were drawn column by column.
-void CompositeRows(const CompositeJob& job, std::int32_t y0, std::int32_t y1);
+// Pixels x0..x1 - 1 of rows y0..y1 - 1.
+struct TileRect {
+    std::int32_t x0, y0, x1, y1;
+};
+
+constexpr std::int32_t kTileWidth = 128, kTileHeight = 64;
+
+// Per-pixel working values of one tile.
+struct TileScratch {
+    TileScratch() : dx(kTileSize), dy(kTileSize), red(kTileSize), green(kTileSize), blue(kTileSize) {}
+    static constexpr std::size_t kTileSize = std::size_t{kTileWidth} * kTileHeight;
+    std::vector<float> dx, dy;  // displacement per trail step
+    std::vector<float> red, green, blue;  // the running blend
+};
+
+// Composites one tile of at most kTileWidth x kTileHeight pixels. Pixel
+// (x, y) takes draws 2 (x height + y) + 1 and + 2 of the frame, as if the
+// frame were drawn column by column.
+void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch);
 
 // Blends trail frames trailCount..0 into every pixel of OutputImage and
 // advances the calling thread's jitter generator by 2 * width * height draws.

@@ -50,7 +50,7 @@ void ConvertFrame(WorkerPool& pool, const PF_Pixel* pixels, std::int32_t scanlin
     if (black && (w < into.width || h < into.height)) std::fill_n(into.data, into.bufferSize, 0);
     black = false;
     const std::int32_t tasks = (h + kRowsPerTask - 1) / kRowsPerTask;
-    pool.Run(tasks, [&](std::int32_t t) {
+    pool.Run(tasks, [&](std::int32_t t, int) {
         ConvertRows(pixels, scanline, w, into, t * kRowsPerTask, std::min(h, (t + 1) * kRowsPerTask));
     });
 }

@@ -18,7 +18,7 @@ void SetEngineThreads(int threads) { configuredThreads = std::max(threads, 0); }
 
 WorkerPool::WorkerPool(int threads) {
     try {
-        for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { Work(); });
+        for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { Work(i); });
     } catch (const std::system_error&) {
         // Fewer threads than asked for: the work still gets done.
     }
@@ -33,17 +33,16 @@ WorkerPool::~WorkerPool() {
     for (std::thread& worker : workers_) worker.join();
 }
 
-std::int32_t WorkerPool::TakeTasks(const std::function<void(std::int32_t)>* task,
-                                   std::int32_t count) {
+std::int32_t WorkerPool::TakeTasks(const Task* task, std::int32_t count, int slot) {
     std::int32_t done = 0;
-    for (std::int32_t i = next_++; i < count; i = next_++, ++done) (*task)(i);
+    for (std::int32_t i = next_++; i < count; i = next_++, ++done) (*task)(i, slot);
     return done;
 }
 
-void WorkerPool::Work() {
+void WorkerPool::Work(int slot) {
     std::uint64_t seen = 0;
     for (;;) {
-        const std::function<void(std::int32_t)>* task;
+        const Task* task;
         std::int32_t count;
         {
             std::unique_lock<std::mutex> lock(mutex_);
@@ -54,7 +53,7 @@ void WorkerPool::Work() {
             count = count_;
             ++active_;
         }
-        const std::int32_t done = TakeTasks(task, count);
+        const std::int32_t done = TakeTasks(task, count, slot);
         std::lock_guard<std::mutex> lock(mutex_);
         finished_ += done;
         --active_;
@@ -62,10 +61,10 @@ void WorkerPool::Work() {
     }
 }
 
-void WorkerPool::Run(std::int32_t count, const std::function<void(std::int32_t)>& task) {
+void WorkerPool::Run(std::int32_t count, const Task& task) {
     if (count <= 0) return;
     if (workers_.empty() || count == 1) {
-        for (std::int32_t i = 0; i < count; ++i) task(i);
+        for (std::int32_t i = 0; i < count; ++i) task(i, 0);
         return;
     }
     {
@@ -79,7 +78,7 @@ void WorkerPool::Run(std::int32_t count, const std::function<void(std::int32_t)>
         ++generation_;
     }
     wake_.notify_all();
-    const std::int32_t done = TakeTasks(&task, count);
+    const std::int32_t done = TakeTasks(&task, count, 0);
     std::unique_lock<std::mutex> lock(mutex_);
     finished_ += done;
     done_.wait(lock, [&] { return finished_ == count && active_ == 0; });

@@ -22,18 +22,21 @@ public:
 
     int Threads() const { return static_cast<int>(workers_.size()) + 1; }
 
-    // Runs task(i) for every i in 0..count - 1, in any order and on any thread.
-    void Run(std::int32_t count, const std::function<void(std::int32_t)>& task);
+    // Runs task(i, slot) for every i in 0..count - 1, in any order and on
+    // any thread; slot (0..Threads() - 1) tells the threads apart, so that
+    // each can have scratch memory of its own.
+    using Task = std::function<void(std::int32_t index, int slot)>;
+    void Run(std::int32_t count, const Task& task);
 
 private:
-    void Work();
+    void Work(int slot);
     // Works on the current job until its tasks run out; returns how many it did.
-    std::int32_t TakeTasks(const std::function<void(std::int32_t)>* task, std::int32_t count);
+    std::int32_t TakeTasks(const Task* task, std::int32_t count, int slot);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    const std::function<void(std::int32_t)>* task_ = nullptr;
+    const Task* task_ = nullptr;
     std::int32_t count_ = 0;
     std::atomic<std::int32_t> next_{0};
     std::int32_t finished_ = 0;  // tasks done, under mutex_
