@@ -101,13 +101,18 @@ TEST_F(ParamsSetup, AddsTheFourteenDefinitionsInOrder) {
 
 TEST_F(ParamsSetup, SlidersCarryTheSinglePrecisionDefaults) {
     ASSERT_EQ(PF_Err_NONE, host.Send(PF_Cmd_PARAMS_SETUP));
+    // Copied out: fields of the packed record may sit at unaligned addresses.
     const PF_FloatSliderDef& vask = host.addedParams()[1].u.fs_d;
+    const double value = vask.value;
+    const float dephault = vask.dephault;
+    const float tolerance = vask.curve_tolerance;
+    const A_long phaseId = host.addedParams()[8].uu.id;
 
-    EXPECT_EQ(0.30000001192092896, vask.value);  // 0.3f widened, not the double nearest 0.3
-    EXPECT_EQ(0.3f, vask.dephault);
-    EXPECT_EQ(vask.dephault, static_cast<float>(vask.value));
-    EXPECT_EQ(0.0500000007450580596923828125f, vask.curve_tolerance);
-    EXPECT_EQ(12, host.addedParams()[8].uu.id);  // "Phase" at index 9
+    EXPECT_EQ(0.30000001192092896, value);  // 0.3f widened, not the double nearest 0.3
+    EXPECT_EQ(0.3f, dephault);
+    EXPECT_EQ(dephault, static_cast<float>(value));
+    EXPECT_EQ(0.0500000007450580596923828125f, tolerance);
+    EXPECT_EQ(12, phaseId);  // "Phase" at index 9
     EXPECT_STREQ("Phase", host.addedParams()[8].name);
 }
 

@@ -76,14 +76,16 @@ private:
     std::string Tag(PF_ProgPtr effect_ref) const;
 
     PF_EntryPointFunc entry_;
-    PF_InData in_{};
-    PF_OutData out_{};
-    PF_UtilCallbacks utils_{};
-    SPBasicSuite basic_{};
-    AEGP_UtilitySuite11 utilitySuite_{};
-    PF_PixelFormatSuite1 pixelFormatSuite_{};
-    PF_WorldTransformSuite1 worldTransformSuite_{};
-    AEGP_MemorySuite1 memorySuite_{};
+    // The records are 2-byte packed; a host still places them at aligned
+    // addresses, so that their pointer and 4-byte fields are aligned too.
+    alignas(8) PF_InData in_{};
+    alignas(8) PF_OutData out_{};
+    alignas(8) PF_UtilCallbacks utils_{};
+    alignas(8) SPBasicSuite basic_{};
+    alignas(8) AEGP_UtilitySuite11 utilitySuite_{};
+    alignas(8) PF_PixelFormatSuite1 pixelFormatSuite_{};
+    alignas(8) PF_WorldTransformSuite1 worldTransformSuite_{};
+    alignas(8) AEGP_MemorySuite1 memorySuite_{};
     std::vector<Suite> suites_;
     std::set<std::string> refused_;
     std::map<std::string, int> acquired_;
