@@ -13,20 +13,16 @@ namespace {
 constexpr A_long kPremierePixelFormats[] = {0x61795556, 0x61724742, 0x61797576, 0x61726762};
 
 void RegisterWithHost(PF_InData* in_data, PF_OutData* out_data) {
-    const AEGP_UtilitySuite11* utility = nullptr;
-    AcquireHostSuite(in_data, out_data, kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11, nullptr,
-                     &utility);
-    if (!utility) {
-        return;
+    const ScopedSuite<AEGP_UtilitySuite11> utility(in_data, out_data, kAEGPUtilitySuite,
+                                                   kAEGPUtilitySuiteVersion11);
+    if (utility) {
+        utility->AEGP_RegisterWithAEGP(nullptr, kPluginName, &pluginId);
     }
-    utility->AEGP_RegisterWithAEGP(nullptr, kPluginName, &pluginId);
-    ReleaseHostSuite(in_data, out_data, kAEGPUtilitySuite, kAEGPUtilitySuiteVersion11, nullptr);
 }
 
 void DeclarePixelFormats(PF_InData* in_data, PF_OutData* out_data) {
-    const PF_PixelFormatSuite1* formats = nullptr;
-    AcquireHostSuite(in_data, out_data, kPFPixelFormatSuite, kPFPixelFormatSuiteVersion1, nullptr,
-                     &formats);
+    const ScopedSuite<PF_PixelFormatSuite1> formats(in_data, out_data, kPFPixelFormatSuite,
+                                                    kPFPixelFormatSuiteVersion1);
     if (!formats) {
         return;
     }
@@ -34,7 +30,6 @@ void DeclarePixelFormats(PF_InData* in_data, PF_OutData* out_data) {
     for (const A_long format : kPremierePixelFormats) {
         formats->AddSupportedPixelFormat(in_data->effect_ref, format);
     }
-    ReleaseHostSuite(in_data, out_data, kPFPixelFormatSuite, kPFPixelFormatSuiteVersion1, nullptr);
 }
 
 }  // namespace

@@ -27,3 +27,32 @@ PF_Err AcquireHostSuite(const PF_InData* in_data, PF_OutData* out_data, const ch
     *suite = static_cast<const Suite*>(table);
     return err;
 }
+
+// One suite held for a scope through the pair, with the default messages:
+// released on the way out if it was acquired. Converts to false when the host
+// gave none (its message is then already set).
+template <typename Suite>
+class ScopedSuite {
+public:
+    ScopedSuite(const PF_InData* in_data, PF_OutData* out_data, const char* name, A_long version)
+        : in_data_(in_data), out_data_(out_data), name_(name), version_(version) {
+        AcquireHostSuite(in_data_, out_data_, name_, version_, nullptr, &suite_);
+    }
+    ~ScopedSuite() {
+        if (suite_) {
+            ReleaseHostSuite(in_data_, out_data_, name_, version_, nullptr);
+        }
+    }
+    ScopedSuite(const ScopedSuite&) = delete;
+    ScopedSuite& operator=(const ScopedSuite&) = delete;
+
+    explicit operator bool() const { return suite_ != nullptr; }
+    const Suite* operator->() const { return suite_; }
+
+private:
+    const PF_InData* in_data_;
+    PF_OutData* out_data_;
+    const char* name_;
+    A_long version_;
+    const Suite* suite_ = nullptr;
+};

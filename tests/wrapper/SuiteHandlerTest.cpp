@@ -30,8 +30,10 @@ TEST_F(SuiteHandlerTest, AcquiresOnFirstUseReusesAndReleasesEachOnce) {
         ASSERT_NE(nullptr, transform);
         EXPECT_NE(nullptr, transform->copy);
         EXPECT_EQ(transform, suites.WorldTransformSuite1());
-        EXPECT_NE(nullptr, suites.MemorySuite1()->AEGP_NewMemHandle);
-        EXPECT_NE(nullptr, suites.MemorySuite1());
+        const AEGP_MemorySuite1* memory = suites.MemorySuite1();
+        ASSERT_NE(nullptr, memory);
+        EXPECT_NE(nullptr, memory->AEGP_NewMemHandle);
+        EXPECT_EQ(memory, suites.MemorySuite1());
         EXPECT_EQ(2, host.outstandingSuites());
     }
     EXPECT_EQ((Calls{kAcquireTransform, kAcquireMemory, kReleaseTransform, kReleaseMemory}),
