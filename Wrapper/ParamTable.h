@@ -27,7 +27,7 @@ enum ParamIndex : A_long {
     kParamCount  // what num_params reports: the input layer and the 14 added
 };
 
-struct ParamSpec {
+struct ParamRow {
     ParamIndex index;
     A_long id;
     PF_ParamType type;
@@ -40,26 +40,26 @@ struct ParamSpec {
     PF_Pixel colorDefault;
 };
 
-constexpr ParamSpec LayerParam(ParamIndex index, A_long id, const char* label, A_long layer) {
+constexpr ParamRow LayerParam(ParamIndex index, A_long id, const char* label, A_long layer) {
     return {index, id, PF_Param_LAYER, label, 0, 0, 0, 0, 0, layer, 0, 0, 0, {}};
 }
 
 // Every slider of the effect offers its whole valid range.
-constexpr ParamSpec SliderParam(ParamIndex index, A_long id, const char* label, float min,
+constexpr ParamRow SliderParam(ParamIndex index, A_long id, const char* label, float min,
                                 float max, float dephault) {
     return {index, id, PF_Param_FLOAT_SLIDER, label, min, max, min, max, dephault, 0, 0, 0, 0, {}};
 }
 
-constexpr ParamSpec PointParam(ParamIndex index, A_long id, const char* label, PF_Fixed x,
+constexpr ParamRow PointParam(ParamIndex index, A_long id, const char* label, PF_Fixed x,
                                PF_Fixed y) {
     return {index, id, PF_Param_POINT, label, 0, 0, 0, 0, 0, 0, 0, x, y, {}};
 }
 
-constexpr ParamSpec AngleParam(ParamIndex index, A_long id, const char* label, PF_Fixed degrees) {
+constexpr ParamRow AngleParam(ParamIndex index, A_long id, const char* label, PF_Fixed degrees) {
     return {index, id, PF_Param_ANGLE, label, 0, 0, 0, 0, 0, 0, degrees, 0, 0, {}};
 }
 
-constexpr ParamSpec ColorParam(ParamIndex index, A_long id, const char* label, PF_Pixel color) {
+constexpr ParamRow ColorParam(ParamIndex index, A_long id, const char* label, PF_Pixel color) {
     return {index, id, PF_Param_COLOR, label, 0, 0, 0, 0, 0, 0, 0, 0, 0, color};
 }
 
@@ -67,7 +67,7 @@ constexpr PF_Fixed kFixedOne = 65536;
 
 // In the order they are added. "Phase" came later than its neighbours and
 // kept id 12; the three after it kept 9 to 11.
-inline constexpr ParamSpec kParamTable[] = {
+inline constexpr ParamRow kParamTable[] = {
     LayerParam(kParamSourceLayer, 1, "Source layer", PF_LayerDefault_MYSELF),
     SliderParam(kParamVaskIntensity, 2, "Vask intensity", 0, 1, 0.3f),
     SliderParam(kParamTraceLength, 3, "Trace length", -10, 10, -1),
@@ -86,8 +86,8 @@ inline constexpr ParamSpec kParamTable[] = {
 
 constexpr bool TableFollowsIndices() {
     A_long expected = kParamSourceLayer;
-    for (const ParamSpec& spec : kParamTable) {
-        if (spec.index != expected++) {
+    for (const ParamRow& row : kParamTable) {
+        if (row.index != expected++) {
             return false;
         }
     }
