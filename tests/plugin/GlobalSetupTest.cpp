@@ -87,8 +87,8 @@ TEST_P(GlobalSetup, RunsItsStepsInOrderAndAlwaysSucceeds) {
 INSTANTIATE_TEST_SUITE_P(
     Hosts, GlobalSetup,
     ::testing::Values(
-        SetupCase{"AfterEffects", kAfterEffects, Missing::Nothing, Join({kRegistration, {kInitEngine}}),
-                  false},
+        SetupCase{"AfterEffects", kAfterEffects, Missing::Nothing,
+                  Join({kRegistration, {kInitEngine}}), false},
         SetupCase{"Premiere", kPremiere, Missing::Nothing,
                   Join({kRegistration, {kInitEngine}, kPremiereFormats}), false},
         // Not Premiere: the pixel-format suite is never asked for.

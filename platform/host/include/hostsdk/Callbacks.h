@@ -26,7 +26,8 @@ typedef struct PF_InteractCallbacks {
 } PF_InteractCallbacks;
 
 typedef struct PF_ANSICallbacks {
-    PF_UnusedProc math_procs[15];  // atan atan2 ceil cos exp fabs floor fmod hypot log log10 pow sin sqrt tan
+    // atan atan2 ceil cos exp fabs floor fmod hypot log log10 pow sin sqrt tan
+    PF_UnusedProc math_procs[15];
     // No bound on `dst`: the caller makes sure the result fits.
     int(PF_CDECL* sprintf)(A_char* dst, const A_char* format, ...);
     A_char*(PF_CDECL* strcpy)(A_char* dst, const A_char* src);
