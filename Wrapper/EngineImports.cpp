@@ -1,0 +1,3 @@
+#include "EngineImports.h"
+
+const EngineImports kEngine = {Filter_InitPlugin, Filter_SetParameters, Filter_ProcessFrame};
