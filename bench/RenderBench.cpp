@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "KestroVaskLib.h"
-#include "WorkerPool.h"
+#include "EngineOptions.h"
 #include "reference/ReferenceEngine.h"
 
 #if defined(__linux__)
@@ -57,30 +57,44 @@ double PeakMegabytes() {
 #endif
 }
 
-// Argument: worker threads (0: all cores).
+struct Settings {
+    float vaskIntensity;
+    bool effects;  // zoom, wind, jitter, oscillation and desaturation on
+};
+
+void RenderWithEngine(Clip& clip, std::vector<PF_Pixel>& out, const Settings& s) {
+    const PF_Pixel key{255, 200, 40, 40};
+    const float on = s.effects ? 1.0f : 0.0f;
+    clip.current = 120;
+    Filter_SetParameters(kWidth, kHeight, 4 * kWidth, s.vaskIntensity, /*traceLength=*/-1,
+                         /*oscillate=*/10 * on, /*frequency=*/0.5f, /*phase=*/0.2f,
+                         /*zoomIntensity=*/0.3f * on, /*desaturate=*/0.5f * on,
+                         /*windIntensity=*/0.5f * on, /*windDirection=*/30 * 65536.0f,
+                         /*randomizeZoom=*/0.3f * on, /*zoomCenterX=*/960 * 65536.0f,
+                         /*zoomCenterY=*/540 * 65536.0f, &key, /*areaColor=*/0.2f * on);
+    const std::int32_t result = Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight,
+                                                    Fetch, Release, &clip, clip.current, kClipFrames);
+    benchmark::DoNotOptimize(result);
+}
+
+// Arguments: worker threads (0: all cores), vaskIntensity in percent, effects on.
 void BM_RenderFrame(benchmark::State& state) {
     SetEngineThreads(static_cast<int>(state.range(0)));
+    const Settings settings{state.range(1) / 100.0f, state.range(2) != 0};
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
-    const PF_Pixel key{255, 200, 40, 40};
     Filter_InitPlugin(0);
-    for (auto _ : state) {
-        clip.current = 120;
-        Filter_SetParameters(kWidth, kHeight, 4 * kWidth, /*vaskIntensity=*/1,
-                             /*traceLength=*/-1, /*oscillate=*/10, /*frequency=*/0.5f,
-                             /*phase=*/0.2f, /*zoomIntensity=*/0.3f, /*desaturate=*/0.5f,
-                             /*windIntensity=*/0.5f, /*windDirection=*/30 * 65536.0f,
-                             /*randomizeZoom=*/0.3f, /*zoomCenterX=*/960 * 65536.0f,
-                             /*zoomCenterY=*/540 * 65536.0f, &key, /*areaColor=*/0.2f);
-        const std::int32_t result =
-            Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch,
-                                Release, &clip, clip.current, kClipFrames);
-        benchmark::DoNotOptimize(result);
-    }
+    for (auto _ : state) RenderWithEngine(clip, out, settings);
+    Filter_FinalizePlugin();
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(1)->Arg(0)->Iterations(3);
+BENCHMARK(BM_RenderFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgNames({"threads", "vask", "effects"})
+    ->ArgsProduct({{1, 0}, {100, 30}, {1, 0}})
+    ->Iterations(3);
 
 void BM_ReferenceFrame(benchmark::State& state) {
     Clip clip;

@@ -3,41 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 
-#include "Numeric.h"
+#include "EngineOptions.h"
 #include "WorkerPool.h"
 
 namespace {
 
 float F32(double v) { return static_cast<float>(v); }
 
-float Blend(float sample, float acc, float weight) {
-    return F32(sample * double{weight} + acc * (1 - double{weight}));
-}
-
-
 }  // namespace
-
-float TreatFactor(float desaturate, std::int32_t k) {
-    const float q = F32(1 - 1 / std::ldexp(1.0, k));
-    return F32(double{desaturate} * q);
-}
-
-Rgb TreatColour(const WorkingValues& v, int r, int g, int b, float f) {
-    const float luma = F32(0.587 * g + 0.299 * r + 0.114 * b);
-    const int dist = std::abs(r - v.keyRed) + std::abs(g - v.keyGreen) + std::abs(b - v.keyBlue);
-    const bool key = dist <= TruncateToInt32(v.colorTolerance);
-    const double tr = key ? v.keyRed : luma, tg = key ? v.keyGreen : luma,
-                 tb = key ? v.keyBlue : luma;
-    return {F32(r + (tr - r) * f), F32(g + (tg - g) * f), F32(b + (tb - b) * f)};
-}
-
-std::uint8_t ToByte(float a) {
-    float v = a < 255 ? a : 255;  // NaN gives 255
-    if (v < 0) v = 0;
-    return static_cast<std::uint8_t>(v);
-}
 
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
     const WorkingValues& v = job.values;
@@ -61,25 +35,8 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
 
     // Trail frame by trail frame, oldest first, so that the part of each frame
     // the tile reads stays in cache while the tile's pixels sample it.
-    for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; --k) {
-        const TrailFrame& h = job.frames[k];
-        const float f = job.treatFactor[k];
-        i = 0;
-        for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
-            for (std::int32_t x = tile.x0; x < tile.x1; ++x, ++i) {
-                const std::int32_t sx = TruncateToInt32(x + double{scratch.dx[i]} * k);
-                if (static_cast<std::uint32_t>(sx) >= static_cast<std::uint32_t>(h.width)) continue;
-                const std::int32_t sy = TruncateToInt32(y + double{scratch.dy[i]} * k);
-                if (static_cast<std::uint32_t>(sy) >= static_cast<std::uint32_t>(h.height)) continue;
-                const std::uint8_t* p = h.pixels + std::ptrdiff_t{sy} * h.stride + 3 * sx;
-                Rgb sample{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
-                if (v.desaturate != 0) sample = TreatColour(v, p[0], p[1], p[2], f);
-                scratch.red[i] = Blend(sample.red, scratch.red[i], v.blendWeight);
-                scratch.green[i] = Blend(sample.green, scratch.green[i], v.blendWeight);
-                scratch.blue[i] = Blend(sample.blue, scratch.blue[i], v.blendWeight);
-            }
-        }
-    }
+    for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; --k)
+        job.blendFrame(job, tile, scratch, k);
 
     i = 0;
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
@@ -116,6 +73,8 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     const float s = F32(std::sin(double{v.windAngle}));
     job.windX = F32(double{c} * v.windStrength);
     job.windY = F32(double{s} * v.windStrength);
+    const BlendFrameKernel vectorKernel = EngineVectorized() ? BlendFrameAvx512() : nullptr;
+    job.blendFrame = vectorKernel ? vectorKernel : BlendFrameScalar;
 
     std::vector<TileScratch> scratch(static_cast<std::size_t>(pool.Threads()));
     const std::int32_t columns = (job.width + kTileWidth - 1) / kTileWidth;

@@ -19,20 +19,6 @@ struct TrailFrame {
     std::int32_t height;
 };
 
-// Everything the per-pixel blend reads, fixed for one frame.
-struct CompositeJob {
-    WorkingValues values;
-    std::vector<TrailFrame> frames;  // trail frames 0 (newest) to trailCount
-    std::vector<float> treatFactor;  // per trail frame: desaturate * (1 - 2^-k)
-    const SineWindow* window;
-    std::int32_t width, height;
-    std::uint8_t* out;  // 3-byte R, G, B rows
-    std::int32_t outStride;
-    std::uint32_t jitter;  // generator state before the frame's first draw
-    LcgStep pixelStep;  // draws from one pixel to the next in a row: 2 * height
-    float windX, windY;  // wind drift per trail step where the window is 1
-};
-
 // Pixels x0..x1 - 1 of rows y0..y1 - 1.
 struct TileRect {
     std::int32_t x0, y0, x1, y1;
@@ -48,10 +34,38 @@ struct TileScratch {
     std::vector<float> red, green, blue;  // the running blend
 };
 
+struct CompositeJob;
+
+// Blends trail frame k into the running values of a tile's pixels (scratch
+// index (y - y0) * (x1 - x0) + x - x0): sample, bounds test, colour
+// treatment, blend. Every kernel gives the same bytes.
+using BlendFrameKernel = void (*)(const CompositeJob& job, const TileRect& tile,
+                                  TileScratch& scratch, std::int32_t k);
+
+// Everything the per-pixel blend reads, fixed for one frame.
+struct CompositeJob {
+    WorkingValues values;
+    std::vector<TrailFrame> frames;  // trail frames 0 (newest) to trailCount
+    std::vector<float> treatFactor;  // per trail frame: desaturate * (1 - 2^-k)
+    const SineWindow* window;
+    std::int32_t width, height;
+    std::uint8_t* out;  // 3-byte R, G, B rows
+    std::int32_t outStride;
+    std::uint32_t jitter;  // generator state before the frame's first draw
+    LcgStep pixelStep;  // draws from one pixel to the next in a row: 2 * height
+    float windX, windY;  // wind drift per trail step where the window is 1
+    BlendFrameKernel blendFrame;
+};
+
 // Composites one tile of at most kTileWidth x kTileHeight pixels. Pixel
 // (x, y) takes draws 2 (x height + y) + 1 and + 2 of the frame, as if the
 // frame were drawn column by column.
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch);
+
+void BlendFrameScalar(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
+                      std::int32_t k);
+// The AVX-512 kernel, or null where the processor or the build has none.
+BlendFrameKernel BlendFrameAvx512();
 
 // Blends trail frames trailCount..0 into every pixel of OutputImage and
 // advances the calling thread's jitter generator by 2 * width * height draws.

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "Composite.h"
+#include "EngineOptions.h"
 #include "Engine.h"
 #include "Gather.h"
 #include "WorkerPool.h"

@@ -3,19 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-namespace {
-
-int configuredThreads = 0;
-
-}  // namespace
-
-int EngineThreads() {
-    if (configuredThreads > 0) return configuredThreads;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64);
-}
-
-void SetEngineThreads(int threads) { configuredThreads = std::max(threads, 0); }
-
 WorkerPool::WorkerPool(int threads) {
     try {
         for (int i = 1; i < threads; ++i) workers_.emplace_back([this, i] { Work(i); });

@@ -44,8 +44,3 @@ private:
     std::uint64_t generation_ = 0;
     bool stop_ = false;
 };
-
-// The number of threads the engine works with: the machine's cores, unless
-// set otherwise (0: the machine's cores).
-int EngineThreads();
-void SetEngineThreads(int threads);
