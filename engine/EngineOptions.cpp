@@ -10,9 +10,12 @@ bool vectorized = true;
 
 }  // namespace
 
-int EngineThreads() {
+constexpr std::int64_t kPixelsPerThread = 4096;
+
+int EngineThreads(std::int64_t pixels) {
     if (configuredThreads > 0) return configuredThreads;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64);
+    const std::int64_t cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 64);
+    return static_cast<int>(std::clamp<std::int64_t>(pixels / kPixelsPerThread, 1, cores));
 }
 
 void SetEngineThreads(int threads) { configuredThreads = std::max(threads, 0); }

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
+#include "EngineOptions.h"
 #include "Numeric.h"
 #include "WorkerPool.h"
 
@@ -30,17 +35,45 @@ namespace {
 
 constexpr std::int32_t kRowsPerTask = 32;
 
+// Red, green and blue of each pixel of a row; the row a history image keeps.
+using ConvertRowFn = void (*)(const PF_Pixel* in, std::uint8_t* out, std::int32_t width);
+
+void ConvertRowPortable(const PF_Pixel* in, std::uint8_t* out, std::int32_t width) {
+    for (std::int32_t x = 0; x < width; ++x) {
+        out[3 * x + 0] = in[x].red;
+        out[3 * x + 1] = in[x].green;
+        out[3 * x + 2] = in[x].blue;
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four pixels at a time: 16 bytes in, 12 out. Each store writes 4 bytes past
+// its 12, which the next store overwrites; the last pixels go one by one, so
+// nothing past the row's width is touched.
+__attribute__((target("ssse3"))) void ConvertRowShuffled(const PF_Pixel* in, std::uint8_t* out,
+                                                        std::int32_t width) {
+    const __m128i dropAlpha = _mm_setr_epi8(1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, -1, -1, -1, -1);
+    std::int32_t x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * x), _mm_shuffle_epi8(pixels, dropAlpha));
+    }
+    ConvertRowPortable(in + x, out + 3 * x, width - x);
+}
+
+ConvertRowFn ChooseConvertRow() {
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles ? ConvertRowShuffled : ConvertRowPortable;
+}
+#else
+ConvertRowFn ChooseConvertRow() { return ConvertRowPortable; }
+#endif
+
 void ConvertRows(const PF_Pixel* pixels, std::int32_t scanline, std::int32_t width,
                  TIppiImage& into, std::int32_t y0, std::int32_t y1) {
-    for (std::int32_t j = y0; j < y1; ++j) {
-        const PF_Pixel* in = pixels + std::int64_t{j} * scanline / 4;
-        std::uint8_t* out = into.data + std::ptrdiff_t{j} * into.stride;
-        for (std::int32_t x = 0; x < width; ++x) {
-            out[3 * x + 0] = in[x].red;
-            out[3 * x + 1] = in[x].green;
-            out[3 * x + 2] = in[x].blue;
-        }
-    }
+    const ConvertRowFn convert = EngineVectorized() ? ChooseConvertRow() : ConvertRowPortable;
+    for (std::int32_t j = y0; j < y1; ++j)
+        convert(pixels + std::int64_t{j} * scanline / 4, into.data + std::ptrdiff_t{j} * into.stride, width);
 }
 
 void ConvertFrame(WorkerPool& pool, const PF_Pixel* pixels, std::int32_t scanline,

@@ -9,14 +9,6 @@
 
 namespace {
 
-// Small frames are not worth the threads.
-constexpr std::int64_t kPixelsPerThread = 4096;
-
-int ThreadsFor(std::int32_t width, std::int32_t height) {
-    const std::int64_t byWork = std::int64_t{width} * height / kPixelsPerThread;
-    return static_cast<int>(std::clamp<std::int64_t>(byWork, 1, EngineThreads()));
-}
-
 // The composite becomes history entry 0 by trading buffers: both images have
 // the frame's size and format.
 void KeepCompositeAsNewestFrame() {
@@ -36,7 +28,7 @@ int ProcessEngineFrame(PF_Pixel* dstPixels, std::int32_t dstScanline, std::int32
     if (!Engine.ready || width != Engine.frameWidth || height != Engine.frameHeight) return -1;
     if ((!dstPixels && width > 0 && height > 0) || !fetchFrame || !releaseFrame) return -1;
 
-    WorkerPool pool(ThreadsFor(width, height));
+    WorkerPool pool(EngineThreads(std::int64_t{width} * height));
     Engine.currentFrameIndex = frameIndex;
     Engine.currentFrameCount = frameCount;
     ComputeFrameOffsets(Engine, frameIndex);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "EngineOptions.h"
 #include "KestroVaskLib.h"
 #include "reference/ReferenceEngine.h"
 
@@ -149,18 +152,47 @@ void Compare(unsigned seed, int maxSide, int frames) {
     }).join();
 }
 
+// Every way the engine can work must give the same bytes.
+struct Way {
+    const char* name;
+    int threads;
+    bool vectorized;
+};
+
+const Way kWays[] = {{"portable_one_thread", 1, false},
+                     {"vector_one_thread", 1, true},
+                     {"portable_three_threads", 3, false},
+                     {"vector_eight_threads", 8, true}};
+
+void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
+
 // Sharded so that ctest runs the shards side by side. Small frames catch the
 // edge cases; larger ones give enough bytes for a one-ulp slip to show.
-class Differential : public testing::TestWithParam<unsigned> {};
+class Differential : public testing::TestWithParam<std::tuple<Way, unsigned>> {
+protected:
+    void SetUp() override {
+        SetEngineThreads(std::get<0>(GetParam()).threads);
+        SetEngineVectorized(std::get<0>(GetParam()).vectorized);
+    }
+    void TearDown() override {
+        SetEngineThreads(0);
+        SetEngineVectorized(true);
+    }
+    unsigned Shard() const { return std::get<1>(GetParam()); }
+};
 
 TEST_P(Differential, SmallFramesMatchTheReference) {
-    for (unsigned seed = 1 + 20 * GetParam(); seed <= 20 * (GetParam() + 1); ++seed) Compare(seed, 24, 3);
+    for (unsigned seed = 1 + 40 * Shard(); seed <= 40 * (Shard() + 1); ++seed) Compare(seed, 24, 3);
 }
 
 TEST_P(Differential, LargerFramesMatchTheReference) {
-    for (unsigned seed = 1001 + 5 * GetParam(); seed <= 1000 + 5 * (GetParam() + 1); ++seed) Compare(seed, 300, 2);
+    for (unsigned seed = 1001 + 10 * Shard(); seed <= 1000 + 10 * (Shard() + 1); ++seed) Compare(seed, 300, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, Differential, testing::Range(0u, 8u));
+INSTANTIATE_TEST_SUITE_P(Shards, Differential, testing::Combine(testing::ValuesIn(kWays), testing::Range(0u, 4u)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
