@@ -137,6 +137,26 @@ TEST_F(Fetching, SmallerFrameFillsOnlyItsOwnPart) {
         }
 }
 
+TEST_F(Fetching, SmallerFrameLeavesTheRestOfAnEarlierFrame) {
+    Params p;
+    p.width = 12;
+    p.height = 2;
+    p.vaskIntensity = 0;
+    ASSERT_EQ(0, Set(p));
+    FakeClip clip(3, 12, 2);
+    Output out(12, 2);
+    ASSERT_EQ(0, Process(clip, out, 1, 3));  // entry 0: the composite of frame 1
+    clip.deliveredWidth = 7;
+    clip.deliveredHeight = 1;
+    ASSERT_EQ(0, Process(clip, out, 2, 3));  // no new parameters in between
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const std::uint8_t frame = x < 7 && y < 1 ? 2 : 1;
+            EXPECT_EQ((PF_Pixel{255, frame, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}), out.At(x, y))
+                << x << "," << y;
+        }
+}
+
 TEST_F(Fetching, LargerFrameIsReadWithinTheEngineSize) {
     FakeClip clip(3, 4, 3);
     clip.deliveredWidth = 1000;
