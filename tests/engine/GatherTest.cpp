@@ -146,12 +146,12 @@ TEST_F(Fetching, SmallerFrameLeavesTheRestOfAnEarlierFrame) {
     FakeClip clip(3, 12, 2);
     Output out(12, 2);
     ASSERT_EQ(0, Process(clip, out, 1, 3));  // entry 0: the composite of frame 1
-    clip.deliveredWidth = 7;
+    clip.deliveredWidth = 8;
     clip.deliveredHeight = 1;
     ASSERT_EQ(0, Process(clip, out, 2, 3));  // no new parameters in between
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 12; ++x) {
-            const std::uint8_t frame = x < 7 && y < 1 ? 2 : 1;
+            const std::uint8_t frame = x < 8 && y < 1 ? 2 : 1;
             EXPECT_EQ((PF_Pixel{255, frame, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}), out.At(x, y))
                 << x << "," << y;
         }
