@@ -1,12 +1,19 @@
-// One frame of the effect at 1920 x 1080 with every effect on, fed from an
-// in-memory clip: Filter_SetParameters + Filter_ProcessFrame.
+// One frame of the effect at 1920 x 1080, fed from an in-memory clip:
+// Filter_SetParameters + Filter_ProcessFrame, by the engine on one thread and
+// on all cores, and by the literal reference model of tests/reference. Ends
+// with the engine's speed-up over the reference, and the peak memory of the
+// process after each engine case (the cases run from the smallest trail up).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
 #include <vector>
 
-#include "KestroVaskLib.h"
 #include "EngineOptions.h"
+#include "KestroVaskLib.h"
 #include "reference/ReferenceEngine.h"
 
 #if defined(__linux__)
@@ -15,7 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kDistinctFrames = 8, kClipFrames = 240;
+constexpr int kWidth = 1920, kHeight = 1080, kDistinctFrames = 4, kClipFrames = 240;
 
 struct Clip {
     Clip() {
@@ -24,18 +31,16 @@ struct Clip {
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
                     frames[f][static_cast<std::size_t>(y) * kWidth + x] =
-                        PF_Pixel{255, static_cast<std::uint8_t>(x + 3 * f),
-                                 static_cast<std::uint8_t>(y + 5 * f),
+                        PF_Pixel{255, static_cast<std::uint8_t>(x + 3 * f), static_cast<std::uint8_t>(y + 5 * f),
                                  static_cast<std::uint8_t>((x ^ y) + 7 * f)};
         }
     }
     std::vector<std::vector<PF_Pixel>> frames;
-    int current = 0;
+    int current = 120;
 };
 
-std::int32_t FILTER_CALL Fetch(void* context, std::int32_t offset, std::int32_t* w,
-                               std::int32_t* h, std::int32_t* scanline, PF_Pixel** pixels,
-                               void** handle) {
+std::int32_t FILTER_CALL Fetch(void* context, std::int32_t offset, std::int32_t* w, std::int32_t* h,
+                               std::int32_t* scanline, PF_Pixel** pixels, void** handle) {
     Clip& clip = *static_cast<Clip*>(context);
     *w = kWidth;
     *h = kHeight;
@@ -57,62 +62,116 @@ double PeakMegabytes() {
 #endif
 }
 
+// The effect's parameters: every effect on (zoom, wind, jitter, oscillation,
+// desaturation with a key colour) or all of them off.
 struct Settings {
     float vaskIntensity;
-    bool effects;  // zoom, wind, jitter, oscillation and desaturation on
+    bool effects;
+
+    explicit Settings(const benchmark::State& state)
+        : vaskIntensity(state.range(0) / 100.0f), effects(state.range(1) != 0) {}
+    float On(float value) const { return effects ? value : 0.0f; }
 };
 
-void RenderWithEngine(Clip& clip, std::vector<PF_Pixel>& out, const Settings& s) {
-    const PF_Pixel key{255, 200, 40, 40};
-    const float on = s.effects ? 1.0f : 0.0f;
-    clip.current = 120;
-    Filter_SetParameters(kWidth, kHeight, 4 * kWidth, s.vaskIntensity, /*traceLength=*/-1,
-                         /*oscillate=*/10 * on, /*frequency=*/0.5f, /*phase=*/0.2f,
-                         /*zoomIntensity=*/0.3f * on, /*desaturate=*/0.5f * on,
-                         /*windIntensity=*/0.5f * on, /*windDirection=*/30 * 65536.0f,
-                         /*randomizeZoom=*/0.3f * on, /*zoomCenterX=*/960 * 65536.0f,
-                         /*zoomCenterY=*/540 * 65536.0f, &key, /*areaColor=*/0.2f * on);
-    const std::int32_t result = Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight,
-                                                    Fetch, Release, &clip, clip.current, kClipFrames);
-    benchmark::DoNotOptimize(result);
+const PF_Pixel kKey{255, 200, 40, 40};
+
+void SetEngine(const Settings& s) {
+    Filter_SetParameters(kWidth, kHeight, 4 * kWidth, s.vaskIntensity, /*traceLength=*/-1, s.On(10),
+                         /*frequency=*/0.5f, /*phase=*/0.2f, s.On(0.3f), s.On(0.5f), s.On(0.5f),
+                         /*windDirection=*/30 * 65536.0f, s.On(0.3f), /*zoomCenterX=*/960 * 65536.0f,
+                         /*zoomCenterY=*/540 * 65536.0f, &kKey, s.On(0.2f));
 }
 
-// Arguments: worker threads (0: all cores), vaskIntensity in percent, effects on.
-void BM_RenderFrame(benchmark::State& state) {
-    SetEngineThreads(static_cast<int>(state.range(0)));
-    const Settings settings{state.range(1) / 100.0f, state.range(2) != 0};
+// Arguments: vaskIntensity in percent, effects on, worker threads (0: all cores).
+void BM_Engine(benchmark::State& state) {
+    const Settings settings(state);
+    SetEngineThreads(static_cast<int>(state.range(2)));
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
     Filter_InitPlugin(0);
-    for (auto _ : state) RenderWithEngine(clip, out, settings);
+    for (auto _ : state) {
+        SetEngine(settings);
+        benchmark::DoNotOptimize(Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch,
+                                                     Release, &clip, clip.current, kClipFrames));
+    }
     Filter_FinalizePlugin();
+    SetEngineThreads(0);
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
-BENCHMARK(BM_RenderFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ArgNames({"threads", "vask", "effects"})
-    ->ArgsProduct({{1, 0}, {100, 30}, {1, 0}})
-    ->Iterations(3);
-
-void BM_ReferenceFrame(benchmark::State& state) {
+// Filter_SetParameters alone, at an unchanged size after a frame.
+void BM_SetParameters(benchmark::State& state) {
+    const Settings settings(state);
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
-    const PF_Pixel key{255, 200, 40, 40};
+    Filter_InitPlugin(0);
+    SetEngine(settings);
+    Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch, Release, &clip, clip.current,
+                        kClipFrames);
+    for (auto _ : state) SetEngine(settings);
+    Filter_FinalizePlugin();
+}
+
+void BM_Reference(benchmark::State& state) {
+    const Settings s(state);
+    Clip clip;
+    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
     ReferenceEngine reference;
     for (auto _ : state) {
-        clip.current = 120;
-        reference.SetParameters(kWidth, kHeight, 1, -1, 10, 0.5f, 0.2f, 0.3f, 0.5f, 0.5f, 30 * 65536.0f, 0.3f,
-                                960 * 65536.0f, 540 * 65536.0f, key, 0.2f);
-        const int result = reference.ProcessFrame(out.data(), 4 * kWidth, kWidth, kHeight, Fetch, Release,
-                                                  &clip, clip.current, kClipFrames);
-        benchmark::DoNotOptimize(result);
+        reference.SetParameters(kWidth, kHeight, s.vaskIntensity, -1, s.On(10), 0.5f, 0.2f, s.On(0.3f), s.On(0.5f),
+                                s.On(0.5f), 30 * 65536.0f, s.On(0.3f), 960 * 65536.0f, 540 * 65536.0f, kKey,
+                                s.On(0.2f));
+        benchmark::DoNotOptimize(reference.ProcessFrame(out.data(), 4 * kWidth, kWidth, kHeight, Fetch, Release,
+                                                        &clip, clip.current, kClipFrames));
     }
 }
 
-BENCHMARK(BM_ReferenceFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Engine)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgNames({"vask", "effects", "threads"})
+    ->ArgsProduct({{30, 100}, {1, 0}, {1, 0}})
+    ->Iterations(3);
+BENCHMARK(BM_SetParameters)->Unit(benchmark::kMillisecond)->ArgNames({"vask", "effects"})->Args({100, 1});
+BENCHMARK(BM_Reference)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgNames({"vask", "effects"})
+    ->ArgsProduct({{30, 100}, {1, 0}})
+    ->Iterations(1);
+
+// Keeps every run's time per iteration, to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    void PrintRatios() const {
+        std::printf("\nSpeed-up over the reference (%u cores):\n", std::thread::hardware_concurrency());
+        for (const char* vask : {"30", "100"})
+            for (const char* effects : {"1", "0"}) {
+                const std::string suffix = std::string("/vask:") + vask + "/effects:" + effects;
+                const auto reference = seconds_.find("BM_Reference" + suffix + "/iterations:1/real_time");
+                const auto one = seconds_.find("BM_Engine" + suffix + "/threads:1/iterations:3/real_time");
+                const auto all = seconds_.find("BM_Engine" + suffix + "/threads:0/iterations:3/real_time");
+                if (reference == seconds_.end() || one == seconds_.end() || all == seconds_.end()) continue;
+                std::printf("  vask %s%%, effects %s: one thread %.1fx, all cores %.1fx\n", vask,
+                            *effects == '1' ? "on" : "off", reference->second / one->second,
+                            reference->second / all->second);
+            }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+}
