@@ -85,8 +85,9 @@ void ExpandToArgb(const JSAMPLE* samples, PF_Pixel* out, JDIMENSION width) {
 // Decodes every row into `out` through `row`, then reads to the end marker.
 DecodeResult ReadRows(JpegReader& r, JSAMPLE* row, PF_Pixel* out, ExpandRow expand) {
     if (setjmp(r.errors.setjmp_buffer)) return Failure(r);
+    const std::size_t width = r.cinfo.output_width;
     while (r.cinfo.output_scanline < r.cinfo.output_height) {
-        PF_Pixel* target = out + static_cast<std::size_t>(r.cinfo.output_scanline) * r.cinfo.output_width;
+        PF_Pixel* target = out + r.cinfo.output_scanline * width;
         if (jpeg_read_scanlines(&r.cinfo, &row, 1) != 1) return DecodeResult::Damaged;
         expand(row, target, r.cinfo.output_width);
     }

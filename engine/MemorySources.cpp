@@ -1,6 +1,10 @@
 #include "MemorySources.h"
 
+#include <cstddef>
 #include <cstring>
+
+static_assert(offsetof(mem_source_mgr, buffer) == offsetof(mem_source_mgr, start_of_file) + 1,
+              "the chunk buffer follows the flag directly");
 
 void png_mem_read_func(png_structp png, png_bytep out, png_size_t n) {
     auto* block = static_cast<png_mem_buffer*>(png_get_io_ptr(png));

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::int64_t pixels = std::int64_t{frame.width} * frame.height;
     if (frame.width <= 0 || frame.height <= 0 ||
-        !FitsDecodeLimits(static_cast<std::uint32_t>(frame.width), static_cast<std::uint32_t>(frame.height)) ||
+        !FitsDecodeLimits(static_cast<std::uint32_t>(frame.width),
+                          static_cast<std::uint32_t>(frame.height)) ||
         frame.pixels.size() != static_cast<std::size_t>(pixels)) {
         Fail("a decoded frame of a bad size");
     }
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ArgbFrame again;
     if (DecodeImage(png.data(), png.size(), again) != DecodeResult::Ok ||
         again.width != frame.width || again.height != frame.height ||
-        std::memcmp(again.pixels.data(), frame.pixels.data(), frame.pixels.size() * sizeof(PF_Pixel)) != 0) {
+        std::memcmp(again.pixels.data(), frame.pixels.data(),
+                    frame.pixels.size() * sizeof(PF_Pixel)) != 0) {
         Fail("the PNG round trip changed the frame");
     }
     return 0;

@@ -44,8 +44,9 @@ struct PngFixture {
 };
 
 PngFixture MakePng(const PngCase& c) {
-    PngFixture f{PatternPng(kPngWidth, kPngHeight, c.colorType, c.bitDepth, c.interlaced, c.transparency),
-                 ArgbFrame{kPngWidth, kPngHeight, {}}};
+    PngFixture f{
+        PatternPng(kPngWidth, kPngHeight, c.colorType, c.bitDepth, c.interlaced, c.transparency),
+        ArgbFrame{kPngWidth, kPngHeight, {}}};
     const PngSpec& spec = f.spec;
     const int channels = PngChannels(c.colorType);
     const int d = c.bitDepth;
@@ -252,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
         // At the limits the header passes, and the missing rows fail.
         DamageCase{"PNG of 2^26 pixels", [] { return PngSized(8192, 8192); }, DecodeResult::Damaged},
         DamageCase{"PNG 32768 wide", [] { return PngSized(32768, 1); }, DecodeResult::Damaged},
-        DamageCase{"PNG with bytes after IEND", [] { return Spliced(SmallPng(), SmallPng().size(), {1, 2, 3}); },
+        DamageCase{"PNG with bytes after IEND",
+                   [] { return Spliced(SmallPng(), SmallPng().size(), {1, 2, 3}); },
                    DecodeResult::Ok},
         DamageCase{"JPEG of no height", [] { return JpegSized(37, 0); }, DecodeResult::Damaged},
         DamageCase{"JPEG wider than 32768", [] { return JpegSized(32769, 1); }, DecodeResult::TooLarge},
@@ -265,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"JPEG frame header of no components",
                    [] { Bytes j = SmallJpeg(); j[StartOfFrame(j) + 9] = 0; return j; },
                    DecodeResult::Damaged},
-        DamageCase{"JPEG with bytes after the end", [] { return Spliced(SmallJpeg(), SmallJpeg().size(), {1, 2, 3}); },
+        DamageCase{"JPEG with bytes after the end",
+                   [] { return Spliced(SmallJpeg(), SmallJpeg().size(), {1, 2, 3}); },
                    DecodeResult::Ok}));
 
 // Every proper prefix of a file is refused: none decodes as a partial image.
@@ -299,7 +302,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Cuts,
     testing::Values(CutCase{"Png", SmallPng, 8},
                     CutCase{"PngInterlacedPalette",
-                            [] { return WritePng(MakePng({"", PNG_COLOR_TYPE_PALETTE, 4, true, true}).spec); }, 8},
+                            [] {
+                                return WritePng(
+                                    PatternPng(13, 7, PNG_COLOR_TYPE_PALETTE, 4, true, true));
+                            },
+                            8},
                     CutCase{"Jpeg", SmallJpeg, 3},
                     CutCase{"JpegProgressive",
                             [] {

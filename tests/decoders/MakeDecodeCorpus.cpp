@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     const std::string dir = std::string(argv[1]) + "/";
     bool ok = true;
     for (const PngSeed& s : kPngSeeds) {
-        ok &= Save(dir + s.name + ".png",
-                   WritePng(PatternPng(kWidth, kHeight, s.colorType, s.bitDepth, s.interlaced, s.transparency)));
+        const PngSpec spec =
+            PatternPng(kWidth, kHeight, s.colorType, s.bitDepth, s.interlaced, s.transparency);
+        ok &= Save(dir + s.name + ".png", WritePng(spec));
     }
     for (const JpegSeed& s : kJpegSeeds) {
         JpegSpec spec = RampJpeg(kWidth, kHeight, s.gray);
