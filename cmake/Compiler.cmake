@@ -9,6 +9,10 @@ if(NOT MSVC)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
   endif()
+  if(KV_FUZZ)
+    # Coverage for libFuzzer everywhere; only the fuzz targets take its main().
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 endif()
 
 # Only the C API marked for export leaves a shared library.

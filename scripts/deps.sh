@@ -14,5 +14,6 @@ kv_install() {
 }
 
 kv_install_build_tools() {
-    kv_install cmake make g++ googletest libbenchmark-dev
+    kv_install cmake make g++ googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev \
+        clang libclang-rt-14-dev
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a Release
-# build, once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# build, once under AddressSanitizer + UndefinedBehaviorSanitizer; then fuzzes
+# the image decoders for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -22,3 +23,18 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON
+
+echo "== Fuzzing the image decoders (libFuzzer, 60 s)"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON -DKV_SANITIZE=ON \
+    -DKV_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j "$jobs" --target decode_fuzzer make_decode_corpus
+fuzz=build-fuzz/tests/decoders
+rm -rf "$fuzz/corpus"
+"$fuzz/make_decode_corpus" "$fuzz/corpus/seeds"
+mkdir -p "$fuzz/corpus/found"
+# Fails on any crash, sanitizer report, leak, input slower than 20 s or over 2 GB.
+"$fuzz/decode_fuzzer" -max_total_time=60 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$fuzz/" \
+    "$fuzz/corpus/found" "$fuzz/corpus/seeds" 2>"$fuzz/fuzz.log" ||
+    { tail -n 60 "$fuzz/fuzz.log"; exit 1; }
+grep -E "^(Done|stat::(number_of_executed_units|new_units_added|peak_rss_mb))" "$fuzz/fuzz.log"
