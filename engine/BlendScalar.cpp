@@ -37,23 +37,28 @@ std::uint8_t ToByte(float a) {
 }
 
 void BlendFrameScalar(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
-                      std::int32_t k) {
+                      std::int32_t kHigh, std::int32_t kLow) {
     const WorkingValues& v = job.values;
-    const TrailFrame& h = job.frames[k];
-    const float f = job.treatFactor[k];
     std::size_t i = 0;
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         for (std::int32_t x = tile.x0; x < tile.x1; ++x, ++i) {
-            const std::int32_t sx = TruncateToInt32(x + double{scratch.dx[i]} * k);
-            if (static_cast<std::uint32_t>(sx) >= static_cast<std::uint32_t>(h.width)) continue;
-            const std::int32_t sy = TruncateToInt32(y + double{scratch.dy[i]} * k);
-            if (static_cast<std::uint32_t>(sy) >= static_cast<std::uint32_t>(h.height)) continue;
-            const std::uint8_t* p = h.pixels + std::ptrdiff_t{sy} * h.stride + 3 * sx;
-            Rgb sample{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
-            if (v.desaturate != 0) sample = TreatColour(v, p[0], p[1], p[2], f);
-            scratch.red[i] = Blend(sample.red, scratch.red[i], v.blendWeight);
-            scratch.green[i] = Blend(sample.green, scratch.green[i], v.blendWeight);
-            scratch.blue[i] = Blend(sample.blue, scratch.blue[i], v.blendWeight);
+            Rgb acc{scratch.red[i], scratch.green[i], scratch.blue[i]};
+            for (std::int32_t k = kHigh; k >= kLow; --k) {
+                const TrailFrame& h = job.frames[k];
+                const std::int32_t sx = TruncateToInt32(x + double{scratch.dx[i]} * k);
+                if (static_cast<std::uint32_t>(sx) >= static_cast<std::uint32_t>(h.width)) continue;
+                const std::int32_t sy = TruncateToInt32(y + double{scratch.dy[i]} * k);
+                if (static_cast<std::uint32_t>(sy) >= static_cast<std::uint32_t>(h.height)) continue;
+                const std::uint8_t* p = h.pixels + std::ptrdiff_t{sy} * h.stride + 3 * sx;
+                Rgb sample{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
+                if (v.desaturate != 0) sample = TreatColour(v, p[0], p[1], p[2], job.treatFactor[k]);
+                acc.red = Blend(sample.red, acc.red, v.blendWeight);
+                acc.green = Blend(sample.green, acc.green, v.blendWeight);
+                acc.blue = Blend(sample.blue, acc.blue, v.blendWeight);
+            }
+            scratch.red[i] = acc.red;
+            scratch.green[i] = acc.green;
+            scratch.blue[i] = acc.blue;
         }
     }
 }

@@ -34,6 +34,7 @@ struct Spread {
 };
 
 constexpr std::int64_t kMaxPrefetchBytes = 1 << 20;
+constexpr std::int32_t kFramesPerPass = 4;
 
 // Asks for the part of a trail frame that the next blend step reads, so that
 // its many scattered loads find it in cache. Too large a part is left alone.
@@ -75,9 +76,13 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
 
     // Trail frame by trail frame, oldest first, so that the part of each frame
     // the tile reads stays in cache while the tile's pixels sample it.
-    for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; --k) {
-        if (k > 0) Prefetch(job.frames[k - 1], spread.Region(tile, k - 1));
-        job.blendFrame(job, tile, scratch, k);
+    // A few frames per pass keep the running values in registers between
+    // them and give the scattered loads of several frames at once.
+    for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; k -= kFramesPerPass) {
+        const std::int32_t kLow = std::max(k - kFramesPerPass + 1, 0);
+        for (std::int32_t next = kLow - 1; next >= std::max(kLow - kFramesPerPass, 0); --next)
+            Prefetch(job.frames[next], spread.Region(tile, next));
+        job.blendFrame(job, tile, scratch, k, kLow);
     }
 
     i = 0;

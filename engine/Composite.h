@@ -36,11 +36,12 @@ struct TileScratch {
 
 struct CompositeJob;
 
-// Blends trail frame k into the running values of a tile's pixels (scratch
-// index (y - y0) * (x1 - x0) + x - x0): sample, bounds test, colour
-// treatment, blend. Every kernel gives the same bytes.
+// Blends trail frames kHigh down to kLow into the running values of a tile's
+// pixels (scratch index (y - y0) * (x1 - x0) + x - x0): sample, bounds test,
+// colour treatment, blend, frame by frame for each pixel. Every kernel gives
+// the same bytes.
 using BlendFrameKernel = void (*)(const CompositeJob& job, const TileRect& tile,
-                                  TileScratch& scratch, std::int32_t k);
+                                  TileScratch& scratch, std::int32_t kHigh, std::int32_t kLow);
 
 // Everything the per-pixel blend reads, fixed for one frame.
 struct CompositeJob {
@@ -63,7 +64,7 @@ struct CompositeJob {
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch);
 
 void BlendFrameScalar(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
-                      std::int32_t k);
+                      std::int32_t kHigh, std::int32_t kLow);
 // The AVX-512 kernel, or null where the processor or the build has none.
 BlendFrameKernel BlendFrameAvx512();
 
