@@ -21,5 +21,7 @@ PF_Err GlobalSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params
 PF_Err ParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[],
                    PF_LayerDef* output);
 
-// Renders one frame.
+// Hands the frame and the parameters to the engine, or has the host copy
+// input to output when their sizes differ (the copy's result is returned).
+// PF_Err_OUT_OF_MEMORY when the engine could not render the frame.
 PF_Err Render(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* params[], PF_LayerDef* output);

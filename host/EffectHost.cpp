@@ -41,6 +41,7 @@ EffectHost::EffectHost(PF_EntryPointFunc entry) : entry_(entry) {
     in_.time_scale = 30;
     in_.total_time = 300;
     in_.pica_basicP = &basic_;
+    input_.param_type = PF_Param_LAYER;
     InstallSuites();
 }
 
@@ -81,30 +82,17 @@ std::string EffectHost::Tag(PF_ProgPtr effect_ref) const {
     return effect_ref == static_cast<const void*>(this) ? "" : " [foreign effect_ref]";
 }
 
+PF_Err EffectHost::FailureOf(const char* function) const {
+    const auto failing = failing_.find(function);
+    return failing == failing_.end() ? PF_Err_NONE : failing->second;
+}
+
 EffectHost& Trampolines::Host() {
     if (!activeHost) {
         std::fputs("host callback called with no EffectHost\n", stderr);
         std::abort();
     }
     return *activeHost;
-}
-
-PF_Err Trampolines::CheckoutParam(PF_ProgPtr effect_ref, A_long index, A_long time,
-                                  A_long time_step, A_u_long time_scale, PF_ParamDef* param) {
-    EffectHost& host = Host();
-    host.Record("checkout_param(" + std::to_string(index) + ", " + std::to_string(time) + ", " +
-                std::to_string(time_step) + ", " + std::to_string(time_scale) + ")" +
-                host.Tag(effect_ref));
-    if (!host.checkout_) {
-        return PF_Err_INVALID_INDEX;
-    }
-    return host.checkout_(index, time, time_step, time_scale, *param);
-}
-
-PF_Err Trampolines::CheckinParam(PF_ProgPtr effect_ref, PF_ParamDef* /*param*/) {
-    EffectHost& host = Host();
-    host.Record("checkin_param()" + host.Tag(effect_ref));
-    return host.checkinResult_;
 }
 
 PF_Err Trampolines::AddParam(PF_ProgPtr effect_ref, A_long index, PF_ParamDef* def) {

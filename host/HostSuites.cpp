@@ -97,6 +97,9 @@ PF_Err Trampolines::Copy(PF_ProgPtr effect_ref, PF_EffectWorld* src, PF_EffectWo
                          PF_Rect* src_r, PF_Rect* dst_r) {
     EffectHost& host = Host();
     host.Record("copy(" + SizeOf(src) + ", " + SizeOf(dst) + ")" + host.Tag(effect_ref));
+    if (const A_Err err = host.FailureOf("copy")) {
+        return err;
+    }
     if (!src || !dst || src_r || dst_r) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }
@@ -115,6 +118,9 @@ A_Err Trampolines::NewMemHandle(AEGP_PluginID plugin_id, const A_char* what, A_u
     EffectHost& host = Host();
     host.Record("AEGP_NewMemHandle(" + std::to_string(plugin_id) + ", " + what + ", " +
                 std::to_string(size) + ", " + std::to_string(flags) + ")");
+    if (const A_Err err = host.FailureOf("AEGP_NewMemHandle")) {
+        return err;
+    }
     // Blocks not asked to be cleared start with a pattern, so reliance on zeros shows.
     const unsigned char fill = (flags & AEGP_MemFlag_CLEAR) ? 0 : 0xCD;
     auto block = std::make_unique<std::vector<unsigned char>>(size, fill);
@@ -126,12 +132,18 @@ A_Err Trampolines::NewMemHandle(AEGP_PluginID plugin_id, const A_char* what, A_u
 A_Err Trampolines::FreeMemHandle(AEGP_MemHandle handle) {
     EffectHost& host = Host();
     host.Record("AEGP_FreeMemHandle()");
+    if (const A_Err err = host.FailureOf("AEGP_FreeMemHandle")) {
+        return err;
+    }
     return host.blocks_.erase(handle) ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM;
 }
 
 A_Err Trampolines::LockMemHandle(AEGP_MemHandle handle, void** ptr) {
     EffectHost& host = Host();
     host.Record("AEGP_LockMemHandle()");
+    if (const A_Err err = host.FailureOf("AEGP_LockMemHandle")) {
+        return err;
+    }
     const auto block = host.blocks_.find(handle);
     if (block == host.blocks_.end()) {
         return PF_Err_BAD_CALLBACK_PARAM;
@@ -143,6 +155,9 @@ A_Err Trampolines::LockMemHandle(AEGP_MemHandle handle, void** ptr) {
 A_Err Trampolines::UnlockMemHandle(AEGP_MemHandle handle) {
     EffectHost& host = Host();
     host.Record("AEGP_UnlockMemHandle()");
+    if (const A_Err err = host.FailureOf("AEGP_UnlockMemHandle")) {
+        return err;
+    }
     return host.blocks_.count(handle) ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM;
 }
 

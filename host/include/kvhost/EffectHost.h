@@ -6,20 +6,39 @@
 // call the effect makes into it, in order, as text such as
 // "AcquireSuite(AEGP Utility Suite, 11)" or "add_param(-1, Source layer)".
 // A call that names an effect_ref other than this host's gets
-// " [foreign effect_ref]" appended.
+// " [foreign effect_ref]" appended; other misuse is tagged the same way.
+//
+// For renders it keeps the effect's parameters (those added at params set-up,
+// with their defaults until a caller changes them) and the layer the effect is
+// applied to, as a Clip. Every layer parameter shows that layer, which is what
+// their default ("myself") means; checkout_param lends its frames and tracks
+// each checkout until its check-in. Rendering a clip as a command-line host
+// would:
+//
+//   EffectHost host(LoadEffectModule(path));
+//   host.Send(PF_Cmd_GLOBAL_SETUP);
+//   host.Send(PF_Cmd_PARAMS_SETUP);
+//   host.SetLayer(clip);
+//   host.Param("Vask intensity").u.fs_d.value = 0.5;
+//   for (int k = 0; k < clip.frameCount(); ++k) {
+//       Frame out(clip.frame(k).width(), clip.frame(k).height());
+//       if (host.RenderFrame(k, out) != PF_Err_NONE) ...
+//   }
 //
 // Only one EffectHost may exist at a time: the basic suite and the utility
 // callbacks carry no reference back to their host. Not thread-safe.
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "hostsdk/Host.h"
+#include "kvhost/Clip.h"
+#include "kvhost/Frame.h"
 
 namespace kvhost {
 
@@ -45,17 +64,38 @@ public:
     void FailAddParam(int call, PF_Err err);     // the call-th add_param (from 1) answers err
     void SetPluginId(AEGP_PluginID id) { pluginId_ = id; }  // what registration hands out
 
-    // Answers checkout_param: fills `param` and returns the host's result.
-    // Without one every checkout is refused with PF_Err_INVALID_INDEX.
-    using CheckoutHandler = std::function<PF_Err(A_long index, A_long time, A_long timeStep,
-                                                 A_u_long timeScale, PF_ParamDef& param)>;
-    void SetCheckout(CheckoutHandler handler) { checkout_ = std::move(handler); }
-    void SetCheckinResult(PF_Err err) { checkinResult_ = err; }
+    // The named host function ("copy", "checkin_param", "AEGP_NewMemHandle",
+    // "AEGP_LockMemHandle", "AEGP_UnlockMemHandle" or "AEGP_FreeMemHandle")
+    // answers `err` (not PF_Err_NONE) from now on, without doing anything
+    // else; checkin_param still takes its record back.
+    void FailCall(const std::string& function, PF_Err err) { failing_[function] = err; }
+
+    // The layer the effect is applied to. Also sets time_step to the clip's
+    // frame duration and total_time to its length; change them afterwards if
+    // a test needs other values. The clip must not change while it is lent.
+    void SetLayer(Clip clip);
+    Clip& layer();  // throws std::logic_error before SetLayer
+
+    // A parameter by its index in the array a render gets (0: the input layer)
+    // or by its name; throws std::out_of_range when there is none.
+    PF_ParamDef& Param(A_long index);
+    PF_ParamDef& Param(const std::string& name);
+    // The array a render gets: the input layer, then every added parameter.
+    std::vector<PF_ParamDef*> ParamList();
+
+    // Sends the render command at inData().current_time, with `input` as the
+    // input layer's world and `output` as the output world.
+    PF_Err Render(Frame& input, Frame& output);
+    // Renders the layer's frame k at its own time, k * frame duration.
+    PF_Err RenderFrame(int k, Frame& output);
 
     // What the effect did.
     const std::vector<std::string>& calls() const { return calls_; }
     void Record(std::string call) { calls_.push_back(std::move(call)); }
+    void ForgetCalls() { calls_.clear(); }
+    // The definitions as added; Param() changes their values.
     const std::vector<PF_ParamDef>& addedParams() const { return addedParams_; }
+    std::size_t outstandingCheckouts() const { return checkedOut_.size(); }
     int outstandingSuites() const;  // acquisitions not yet released
     std::size_t liveMemoryBlocks() const { return blocks_.size(); }
 
@@ -74,6 +114,8 @@ private:
     void InstallSuites();
     std::size_t RoomAt(const char* dst) const;  // bytes up to the end of out_, if inside it
     std::string Tag(PF_ProgPtr effect_ref) const;
+    PF_Err FailureOf(const char* function) const;  // PF_Err_NONE unless made to fail
+    PF_Err CheckOut(A_long index, A_long time, PF_ParamDef& param);
 
     PF_EntryPointFunc entry_;
     // The records are 2-byte packed; a host still places them at aligned
@@ -94,8 +136,11 @@ private:
     int addParamCalls_ = 0;
     int failAddParamAt_ = 0;
     PF_Err failAddParamErr_ = PF_Err_NONE;
-    CheckoutHandler checkout_;
-    PF_Err checkinResult_ = PF_Err_NONE;
+    std::map<std::string, PF_Err> failing_;
+    std::optional<Clip> layer_;
+    alignas(8) PF_ParamDef input_{};
+    // Each record checked out and not yet checked in, with the pixels it lent.
+    std::map<const PF_ParamDef*, const PF_Pixel*> checkedOut_;
     std::map<const void*, std::unique_ptr<std::vector<unsigned char>>> blocks_;
 
     std::vector<std::string> calls_;
