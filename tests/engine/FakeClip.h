@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "KestroVaskLib.h"
@@ -31,6 +32,7 @@ struct FakeClip {
         FakeClip& clip = *static_cast<FakeClip*>(context);
         clip.offsets.push_back(offset);
         clip.events.push_back('F');
+        if (std::this_thread::get_id() != clip.caller) clip.faults.push_back("fetch on another thread");
         if (clip.outstanding) clip.faults.push_back("fetch while a frame is outstanding");
         if (clip.refused.count(offset)) return -1;
         *handle = &clip.handles.emplace_back(offset);
@@ -51,6 +53,7 @@ struct FakeClip {
     static std::int32_t FILTER_CALL Release(void* context, void* handle) {
         FakeClip& clip = *static_cast<FakeClip*>(context);
         clip.events.push_back('R');
+        if (std::this_thread::get_id() != clip.caller) clip.faults.push_back("release on another thread");
         if (!clip.outstanding || handle != &clip.handles.back())
             clip.faults.push_back("release of a handle that is not the outstanding one");
         clip.outstanding = false;
@@ -66,4 +69,5 @@ struct FakeClip {
     std::vector<const char*> faults;
     std::deque<int> handles;  // one per delivered fetch; stable addresses
     bool outstanding = false;
+    std::thread::id caller = std::this_thread::get_id();  // the thread that renders
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineCalls.h"
+#include "EngineOptions.h"
 #include "EngineState.h"
 #include "WorkerPool.h"
 
@@ -111,6 +112,22 @@ TEST_F(Fetching, EveryDeliveredFrameIsReleasedBeforeTheNextFetch) {
     EXPECT_FALSE(clip.outstanding);
     EXPECT_EQ(95u, clip.offsets.size());
     EXPECT_EQ(95u * 2 - 2, clip.events.size());
+}
+
+TEST_F(Fetching, CallbacksStayOnTheCallingThreadWhateverTheWorkers) {
+    SetEngineThreads(6);
+    Params p;
+    p.width = 300;
+    p.height = 200;
+    p.vaskIntensity = 0.7f;
+    ASSERT_EQ(0, Set(p));
+    FakeClip clip(60, 300, 200);
+    Output out(300, 200);
+    ASSERT_EQ(0, Process(clip, out, 30, 60));
+    SetEngineThreads(0);
+    EXPECT_GT(clip.offsets.size(), 10u);
+    EXPECT_TRUE(clip.faults.empty()) << clip.faults.front();
+    EXPECT_FALSE(clip.outstanding);
 }
 
 TEST_F(Fetching, ReadsOnlyTheWidthOfEachPaddedRow) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "EngineCalls.h"
 #include "EngineState.h"
@@ -100,6 +101,39 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"null_color", [](Params& p) { p.colorPointer = nullptr; }},
                     RefusalCase{"past_the_buffer_limit", [](Params& p) { p.width = p.height = 30000; }},
                     RefusalCase{"huge", [](Params& p) { p.width = p.height = 2147483647; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Values no control sends go through the same formulas without faults.
+class ExtremeParameters : public EngineTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ExtremeParameters, RenderAnOpaqueFrame) {
+    FakeClip clip(30, 9, 7);
+    Output out(9, 7);
+    Params p;
+    p.width = 9;
+    p.height = 7;
+    p.desaturate = 0.5f;
+    GetParam().prepare(p);
+    ASSERT_EQ(0, Set(p));
+    ASSERT_EQ(0, Process(clip, out, 15, 30));
+    for (const PF_Pixel& px : out.pixels) EXPECT_EQ(255, px.alpha);
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExtremeParameters,
+    testing::Values(RefusalCase{"huge_zoom", [](Params& p) { p.zoomIntensity = 1e30f; }},
+                    RefusalCase{"nan_wind", [](Params& p) { p.windIntensity = kNaN; }},
+                    RefusalCase{"infinite_jitter", [](Params& p) { p.randomizeZoom = kInf; }},
+                    RefusalCase{"nan_intensity", [](Params& p) { p.vaskIntensity = kNaN; }},
+                    RefusalCase{"huge_intensity", [](Params& p) { p.vaskIntensity = 1e30f; }},
+                    RefusalCase{"huge_trace", [](Params& p) { p.traceLength = -3e38f; p.vaskIntensity = 1; }},
+                    RefusalCase{"nan_oscillation", [](Params& p) { p.oscillate = kNaN; p.phase = kInf; }},
+                    RefusalCase{"infinite_centre", [](Params& p) { p.zoomCenterX = kInf; p.zoomIntensity = 0.5f; }},
+                    RefusalCase{"nan_area", [](Params& p) { p.areaColor = kNaN; }},
+                    RefusalCase{"nan_desaturate", [](Params& p) { p.desaturate = kNaN; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EngineLifecycle, CallsOutsideTheOrderAreRefusedWithoutCrashing) {
