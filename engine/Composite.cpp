@@ -46,7 +46,11 @@ void Prefetch(const TrailFrame& frame, const TileRect& region) {
     if (rowBytes * (y1 - y0) > kMaxPrefetchBytes) return;
     for (std::int32_t y = y0; y < y1; ++y) {
         const std::uint8_t* row = frame.pixels + std::ptrdiff_t{y} * frame.stride + 3 * x0;
-        for (std::int64_t b = 0; b < rowBytes; b += 64) __builtin_prefetch(row + b, 0, 2);
+        for (std::int64_t b = 0; b < rowBytes; b += 64) {
+#if defined(__GNUC__)
+            __builtin_prefetch(row + b, 0, 2);
+#endif
+        }
     }
 }
 
