@@ -13,6 +13,17 @@ kv_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Wine's 32-bit half (wine32) comes from the i386 architecture.
+kv_enable_i386() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo dpkg --add-architecture i386
+}
+
 kv_install_build_tools() {
-    kv_install cmake make g++ googletest libbenchmark-dev
+    kv_enable_i386
+    # The last four: the cross build for 32-bit Windows and Wine to run it.
+    kv_install cmake make g++ googletest libbenchmark-dev \
+        g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
 }
