@@ -12,7 +12,9 @@ namespace kvhost {
 
 PF_EntryPointFunc LoadEffectModule(const std::string& path) {
 #if defined(_WIN32)
-    HMODULE module = LoadLibraryA(path.c_str());
+    // As a host loads a plug-in from its folder: the libraries the module
+    // imports are looked for beside it first.
+    HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
         throw std::runtime_error("cannot load " + path + ": error " +
                                  std::to_string(GetLastError()));

@@ -13,7 +13,25 @@ kv_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Wine's 32-bit half (wine32) comes from the i386 architecture.
+kv_enable_i386() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo dpkg --add-architecture i386
+}
+
 kv_install_build_tools() {
-    kv_install cmake make g++ googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev \
-        clang libclang-rt-14-dev
+    kv_install cmake make g++ googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev
+}
+
+# The cross build for 32-bit Windows and Wine to run it.
+kv_install_cross_tools() {
+    kv_enable_i386
+    kv_install g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
+}
+
+# clang and its libFuzzer runtime, for fuzzing the image decoders.
+kv_install_fuzz_tools() {
+    kv_install clang libclang-rt-14-dev
 }

@@ -1,13 +1,18 @@
 #pragma once
 
-// The test executable exports its own Filter_InitPlugin, Filter_SetParameters
-// and Filter_ProcessFrame, which the dynamic linker binds ahead of the engine
-// library's when it loads the plug-in module. Each call shows in the active
-// host's call record, then goes on to the engine:
+// The plug-in module's calls into the engine pass through a spy: on Linux the
+// test executable exports its own Filter_InitPlugin, Filter_SetParameters and
+// Filter_ProcessFrame, which the dynamic linker binds ahead of the engine
+// library's; on Windows the engine library's export table is pointed at the
+// spy before the module is loaded, so the module's import table binds to it.
+// Each call shows in the active host's call record, then goes on to the
+// engine:
 //   "Filter_InitPlugin(0)"
 //   "Filter_SetParameters(640x480, 2560)"                  size, scanline
 //   "Filter_ProcessFrame(640x480, 2560 -> 2564, frame 2 of 5)"
 //        size, srcScanline -> dstScanline, frameIndex of frameCount
+
+#include <cstdint>
 
 #include "KestroVaskLib.h"
 
@@ -19,6 +24,22 @@ struct SpiedPointers {
     void* context = nullptr;
 };
 const SpiedPointers& Spied();
+
+// The spy's own functions, which each platform's binding puts in front of
+// the engine library's.
+std::int32_t FILTER_CALL SpyInitPlugin(std::int32_t reserved);
+std::int32_t FILTER_CALL SpySetParameters(std::int32_t width, std::int32_t height, std::int32_t scanline,
+                                          float vaskIntensity, float traceLength, float oscillate,
+                                          float frequency, float phase, float zoomIntensity,
+                                          float desaturate, float windIntensity, float windDirection,
+                                          float randomizeZoom, float zoomCenterX, float zoomCenterY,
+                                          const PF_Pixel* color, float areaColor);
+std::int32_t FILTER_CALL SpyProcessFrame(const PF_Pixel* srcPixels, PF_Pixel* dstPixels,
+                                         std::int32_t srcScanline, std::int32_t dstScanline,
+                                         std::int32_t width, std::int32_t height,
+                                         Filter_FetchFrameProc fetchFrame,
+                                         Filter_ReleaseFrameProc releaseFrame, void* context,
+                                         std::int32_t frameIndex, std::int32_t frameCount);
 
 // The engine library's own functions, past the spy, for rendering directly.
 struct EngineLibrary {
