@@ -131,7 +131,7 @@ BENCHMARK(BM_Engine)
     ->UseRealTime()
     ->ArgNames({"vask", "effects", "threads"})
     ->ArgsProduct({{30, 100}, {1, 0}, {1, 0}})
-    ->Iterations(3);
+    ->Iterations(6);
 BENCHMARK(BM_SetParameters)->Unit(benchmark::kMillisecond)->ArgNames({"vask", "effects"})->Args({100, 1});
 BENCHMARK(BM_Reference)
     ->Unit(benchmark::kMillisecond)
@@ -153,8 +153,8 @@ public:
             for (const char* effects : {"1", "0"}) {
                 const std::string suffix = std::string("/vask:") + vask + "/effects:" + effects;
                 const auto reference = seconds_.find("BM_Reference" + suffix + "/iterations:1/real_time");
-                const auto one = seconds_.find("BM_Engine" + suffix + "/threads:1/iterations:3/real_time");
-                const auto all = seconds_.find("BM_Engine" + suffix + "/threads:0/iterations:3/real_time");
+                const auto one = seconds_.find("BM_Engine" + suffix + "/threads:1/iterations:6/real_time");
+                const auto all = seconds_.find("BM_Engine" + suffix + "/threads:0/iterations:6/real_time");
                 if (reference == seconds_.end() || one == seconds_.end() || all == seconds_.end()) continue;
                 std::printf("  vask %s%%, effects %s: one thread %.1fx, all cores %.1fx\n", vask,
                             *effects == '1' ? "on" : "off", reference->second / one->second,
