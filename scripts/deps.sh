@@ -13,7 +13,17 @@ kv_install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Enough to build the plug-in and the command-line host (scripts/demo.sh).
+kv_install_demo_tools() {
+    kv_install cmake make g++ libpng-dev libjpeg62-turbo-dev
+}
+
 kv_install_build_tools() {
-    kv_install cmake make g++ googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev \
-        clang libclang-rt-14-dev
+    kv_install_demo_tools
+    kv_install googletest libbenchmark-dev
+}
+
+# clang and its libFuzzer runtime, for the fuzz leg of scripts/test.sh.
+kv_install_fuzz_tools() {
+    kv_install clang libclang-rt-14-dev
 }

@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 kv_install_build_tools
+# Up front rather than at the fuzz leg: the suites also use clang when it is there.
+kv_install_fuzz_tools
 
 jobs=$(nproc)
 
