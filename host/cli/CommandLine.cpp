@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kMaxDemoFrames = 10000;
+constexpr int kMaxDemoFrames = 1000;
 constexpr A_long kMinDemoSide = 16;
 constexpr A_long kMaxDemoSide = 4096;
 
@@ -32,14 +32,15 @@ struct GeneralOption {
 };
 
 const GeneralOption kGeneralOptions[] = {
-    {"output", 'o', "DIR", false, "folder for the frames and the contact sheet (default kestrovask-out)",
+    {"output", 'o', "DIR", false,
+     "folder for the frames and the contact sheet (default kestrovask-out)",
      [](Settings& s, const std::string& v) { s.output = v; }},
     {"overwrite", 0, nullptr, false, "replace frames and a contact sheet already in that folder",
      [](Settings& s, const std::string&) { s.overwrite = true; }},
     {"plugin", 0, "PATH", false,
      "the plug-in module (default: KestroVask.so beside this program, else the one built)",
      [](Settings& s, const std::string& v) { s.plugin = v; }},
-    {"frames", 0, "N", true, "demo clip: number of frames, 1..10000 (default 64)",
+    {"frames", 0, "N", true, "demo clip: number of frames, 1..1000 (default 64)",
      [](Settings& s, const std::string& v) {
          s.demoFrames = IntegerOrThrow("--frames", v, 1, kMaxDemoFrames);
      }},
@@ -144,7 +145,8 @@ Settings ParseCommandLine(const std::vector<std::string>& args, ParamOptions& pa
 std::string GeneralHelp() {
     std::vector<std::pair<std::string, std::string>> rows;
     for (const GeneralOption& option : kGeneralOptions) {
-        std::string head = option.shortName ? std::string("  -") + option.shortName + ", " : "      ";
+        std::string head =
+            option.shortName ? std::string("  -") + option.shortName + ", " : "      ";
         head += std::string("--") + option.name;
         if (option.valueForm) head += std::string(" ") + option.valueForm;
         rows.emplace_back(head, option.help);

@@ -10,8 +10,8 @@ constexpr int kSamples = 6;
 constexpr int kColumns = 3;
 constexpr double kThumbWidth = 240;
 constexpr double kThumbHeight = 160;
-constexpr A_long kMargin = 12;    // around the sheet, between columns and between pairs
-constexpr A_long kPairGap = 3;    // between an input and its output
+constexpr A_long kMargin = 12;  // around the sheet, between columns and between pairs
+constexpr A_long kPairGap = 3;  // between an input and its output
 constexpr PF_Pixel kPaper = {255, 28, 28, 32};
 
 }  // namespace
@@ -65,8 +65,11 @@ void ContactSheet::Place(const kvhost::Frame& frame, A_long left, A_long top) {
                 }
             }
             const unsigned n = static_cast<unsigned>((x1 - x0) * (y1 - y0));
-            const auto mean = [&](unsigned s) { return static_cast<std::uint8_t>((s + n / 2) / n); };
-            sheet_.At(left + tx, top + ty) = PF_Pixel{255, mean(sum[0]), mean(sum[1]), mean(sum[2])};
+            const auto mean = [&](unsigned s) {
+                return static_cast<std::uint8_t>((s + n / 2) / n);
+            };
+            sheet_.At(left + tx, top + ty) =
+                PF_Pixel{255, mean(sum[0]), mean(sum[1]), mean(sum[2])};
         }
     }
 }

@@ -87,8 +87,8 @@ kvhost::Clip LoadClip(const std::vector<fs::path>& files) {
             throw Failure(file.string() + ": " + DecodeResultText(result));
         }
         kvhost::Frame frame = ToFrame(image);
-        if (clip.frameCount() > 0 && (frame.width() != clip.frame(0).width() ||
-                                      frame.height() != clip.frame(0).height())) {
+        if (clip.frameCount() > 0 &&
+            (frame.width() != clip.frame(0).width() || frame.height() != clip.frame(0).height())) {
             throw Failure(file.string() + " is " + SizeText(frame) + ", unlike the " +
                           SizeText(clip.frame(0)) + " of " + files.front().string() +
                           ": all frames must be one size");

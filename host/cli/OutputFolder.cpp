@@ -72,7 +72,8 @@ void OutputFolder::Write(const fs::path& file, const kvhost::Frame& frame) const
     }
     std::error_code error;
     fs::create_directories(folder_, error);
-    if (error) throw Failure("cannot make the folder " + folder_.string() + ": " + error.message());
+    if (error)
+        throw Failure("cannot make the folder " + folder_.string() + ": " + error.message());
     if (overwrite_) fs::remove(file, error);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -107,10 +107,8 @@ void SetPoint(const std::string& option, const std::string& text, PF_ParamDef& d
     if (comma == std::string::npos) {
         throw UsageError(option + " needs X,Y in pixels, not '" + text + "'");
     }
-    def.u.td.x_value =
-        FixedOrThrow(option, text, NumberOrThrow(option, text.substr(0, comma)));
-    def.u.td.y_value =
-        FixedOrThrow(option, text, NumberOrThrow(option, text.substr(comma + 1)));
+    def.u.td.x_value = FixedOrThrow(option, text, NumberOrThrow(option, text.substr(0, comma)));
+    def.u.td.y_value = FixedOrThrow(option, text, NumberOrThrow(option, text.substr(comma + 1)));
 }
 
 std::string DescribeColor(const PF_ParamDef& def) {

@@ -31,7 +31,8 @@ std::string ModulePath(const std::string& option) {
     }
     const fs::path built = KV_DEFAULT_PLUGIN;
     std::error_code error;
-    const fs::path beside = fs::read_symlink("/proc/self/exe", error).parent_path() / built.filename();
+    const fs::path beside =
+        fs::read_symlink("/proc/self/exe", error).parent_path() / built.filename();
     if (!error && fs::exists(beside, error)) return beside.string();
     return built.string();
 }
@@ -62,8 +63,8 @@ std::string Usage(const ParamOptions& params) {
 }
 
 kvhost::Clip ReadClip(const Settings& settings, const std::vector<fs::path>& files) {
-    if (files.empty()) return DemoClip(settings.demoFrames, settings.demoWidth, settings.demoHeight);
-    return LoadClip(files);
+    if (!files.empty()) return LoadClip(files);
+    return DemoClip(settings.demoFrames, settings.demoWidth, settings.demoHeight);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -115,9 +116,10 @@ int Run(const std::vector<std::string>& args) {
     output.Write(output.ContactSheetPath(), sheet.sheet());
 
     const double seconds = std::chrono::duration<double>(rendering).count();
-    std::printf("Rendered %d frames of %d x %d in %.2f s (%.1f frames/s) into %s; contact sheet: %s\n",
-                frames, width, height, seconds, seconds > 0 ? frames / seconds : 0.0,
-                output.folder().string().c_str(), output.ContactSheetPath().string().c_str());
+    std::printf(
+        "Rendered %d frames of %d x %d in %.2f s (%.1f frames/s) into %s; contact sheet: %s\n",
+        frames, width, height, seconds, seconds > 0 ? frames / seconds : 0.0,
+        output.folder().string().c_str(), output.ContactSheetPath().string().c_str());
     return 0;
 }
 

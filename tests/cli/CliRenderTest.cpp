@@ -15,10 +15,10 @@ constexpr PF_Fixed kOne = 65536;  // 1.0 in 16.16
 
 // Every parameter away from its default, in the units of the command line.
 const std::vector<std::string> kEveryOption = {
-    "--vask-intensity", "0.8",    "--trace-length", "1.5",   "--zoom-intensity", "0.4",
-    "--zoom-center",    "6,4.5",  "--randomize-zoom", "0.2", "--oscillate",      "7",
-    "--frequency",      "0.8",    "--phase",        "-0.3",  "--desaturate",     "0.7",
-    "--wind-intensity", "0.3",    "--wind-direction", "120.5", "--color",        "#c8403a",
+    "--vask-intensity", "0.8",   "--trace-length",   "1.5",   "--zoom-intensity", "0.4",
+    "--zoom-center",    "6,4.5", "--randomize-zoom", "0.2",   "--oscillate",      "7",
+    "--frequency",      "0.8",   "--phase",          "-0.3",  "--desaturate",     "0.7",
+    "--wind-intensity", "0.3",   "--wind-direction", "120.5", "--color",          "#c8403a",
     "--area-color=0.3",
 };
 
@@ -104,7 +104,8 @@ TEST_F(CliRenderTest, DemoClipTakesFramesAndSize) {
     ASSERT_EQ(0, run.status) << run.err;
     EXPECT_EQ("", run.err);
     EXPECT_TRUE(StartsWith(run.out, "Rendered 3 frames of 64 x 36 in ")) << run.out;
-    EXPECT_NE(std::string::npos, run.out.find("contact sheet: out/contact-sheet.png\n")) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("contact sheet: out/contact-sheet.png\n"))
+        << run.out;
 
     std::vector<ArgbFrame> outputs;
     for (const char* name : {"out/frame_0001.png", "out/frame_0002.png", "out/frame_0003.png"}) {

@@ -1,9 +1,8 @@
 #include "CliTest.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <cstring>
 #include <fstream>
@@ -30,7 +29,8 @@ kvhost::Frame InputFrame(int f, A_long width, A_long height) {
     kvhost::Frame frame(width, height);
     for (A_long y = 0; y < height; ++y) {
         for (A_long x = 0; x < width; ++x) {
-            frame.At(x, y) = PF_Pixel{255, Byte(x * 10 + f * 3), Byte(y * 15 + f * 70), Byte(f * 90 + x * y)};
+            frame.At(x, y) =
+                PF_Pixel{255, Byte(x * 10 + f * 3), Byte(y * 15 + f * 70), Byte(f * 90 + x * y)};
         }
     }
     return frame;
@@ -68,8 +68,10 @@ CliRun CliTest::Run(const std::vector<std::string>& args) const {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -93,7 +95,8 @@ void CliTest::WritePng(const std::string& relative, const kvhost::Frame& frame) 
               EncodePng(frame.Row(0), frame.width(), frame.height(), frame.rowbytes(), png));
     fs::create_directories(At(relative).parent_path());
     std::ofstream(At(relative), std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        .write(reinterpret_cast<const char*>(png.data()),
+               static_cast<std::streamsize>(png.size()));
 }
 
 void CliTest::WriteThreeFrames() const {
@@ -104,13 +107,15 @@ void CliTest::WriteThreeFrames() const {
 ArgbFrame CliTest::ReadPng(const std::string& relative) const {
     const std::string bytes = ReadBytes(relative);
     ArgbFrame frame;
-    EXPECT_EQ(DecodeResult::Ok,
-              DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), frame))
+    EXPECT_EQ(DecodeResult::Ok, DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), frame))
         << relative;
     return frame;
 }
 
-std::string CliTest::ReadBytes(const std::string& relative) const { return ReadText(At(relative)); }
+std::string CliTest::ReadBytes(const std::string& relative) const {
+    return ReadText(At(relative));
+}
 
 Spot Find(const ArgbFrame& image, const ArgbFrame& part) {
     const auto rowBytes = static_cast<std::size_t>(part.width) * sizeof(PF_Pixel);
@@ -118,9 +123,9 @@ Spot Find(const ArgbFrame& image, const ArgbFrame& part) {
         for (int x = 0; x + part.width <= image.width; ++x) {
             bool same = true;
             for (int j = 0; same && j < part.height; ++j) {
-                same = std::memcmp(&image.pixels[static_cast<std::size_t>(y + j) * image.width + x],
-                                   &part.pixels[static_cast<std::size_t>(j) * part.width],
-                                   rowBytes) == 0;
+                same = std::memcmp(
+                           &image.pixels[static_cast<std::size_t>(y + j) * image.width + x],
+                           &part.pixels[static_cast<std::size_t>(j) * part.width], rowBytes) == 0;
             }
             if (same) return {x, y};
         }
@@ -130,9 +135,9 @@ Spot Find(const ArgbFrame& image, const ArgbFrame& part) {
 
 ::testing::AssertionResult SamePixels(const ArgbFrame& expected, const ArgbFrame& actual) {
     if (expected.width != actual.width || expected.height != actual.height) {
-        return ::testing::AssertionFailure() << "size " << actual.width << " x " << actual.height
-                                             << ", expected " << expected.width << " x "
-                                             << expected.height;
+        return ::testing::AssertionFailure()
+               << "size " << actual.width << " x " << actual.height << ", expected "
+               << expected.width << " x " << expected.height;
     }
     for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
         const PF_Pixel& e = expected.pixels[i];
@@ -140,9 +145,9 @@ Spot Find(const ArgbFrame& image, const ArgbFrame& part) {
         if (std::memcmp(&e, &a, sizeof e) != 0) {
             return ::testing::AssertionFailure()
                    << "pixel (" << i % expected.width << ", " << i / expected.width << ") is "
-                   << int(a.alpha) << "," << int(a.red) << "," << int(a.green) << "," << int(a.blue)
-                   << ", expected " << int(e.alpha) << "," << int(e.red) << "," << int(e.green)
-                   << "," << int(e.blue);
+                   << int(a.alpha) << "," << int(a.red) << "," << int(a.green) << ","
+                   << int(a.blue) << ", expected " << int(e.alpha) << "," << int(e.red) << ","
+                   << int(e.green) << "," << int(e.blue);
         }
     }
     return ::testing::AssertionSuccess();
