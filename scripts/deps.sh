@@ -21,8 +21,14 @@ kv_enable_i386() {
     $sudo dpkg --add-architecture i386
 }
 
+# Enough to build the plug-in and the command-line host (scripts/demo.sh).
+kv_install_demo_tools() {
+    kv_install cmake make g++ libpng-dev libjpeg62-turbo-dev
+}
+
 kv_install_build_tools() {
-    kv_install cmake make g++ googletest libbenchmark-dev libpng-dev libjpeg62-turbo-dev
+    kv_install_demo_tools
+    kv_install googletest libbenchmark-dev
 }
 
 # The cross build for 32-bit Windows and Wine to run it.
@@ -31,7 +37,7 @@ kv_install_cross_tools() {
     kv_install g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386
 }
 
-# clang and its libFuzzer runtime, for fuzzing the image decoders.
+# clang and its libFuzzer runtime, for the fuzz leg of scripts/test.sh.
 kv_install_fuzz_tools() {
     kv_install clang libclang-rt-14-dev
 }

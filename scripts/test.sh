@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 kv_install_build_tools
 kv_install_cross_tools
+# Up front rather than at the fuzz leg: the suites also use clang when it is there.
 kv_install_fuzz_tools
 
 jobs=$(nproc)

@@ -1,0 +1,154 @@
+#include "CliTest.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "ImageEncode.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(value & 0xFF); }
+
+}  // namespace
+
+kvhost::Frame InputFrame(int f, A_long width, A_long height) {
+    kvhost::Frame frame(width, height);
+    for (A_long y = 0; y < height; ++y) {
+        for (A_long x = 0; x < width; ++x) {
+            frame.At(x, y) =
+                PF_Pixel{255, Byte(x * 10 + f * 3), Byte(y * 15 + f * 70), Byte(f * 90 + x * y)};
+        }
+    }
+    return frame;
+}
+
+ArgbFrame ToArgb(const kvhost::Frame& frame) {
+    ArgbFrame argb;
+    argb.width = frame.width();
+    argb.height = frame.height();
+    for (A_long y = 0; y < frame.height(); ++y) {
+        argb.pixels.insert(argb.pixels.end(), frame.Row(y), frame.Row(y) + frame.width());
+    }
+    return argb;
+}
+
+void CliTest::SetUp() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    dir_ = fs::path(KV_CLI_WORK) / name;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+}
+
+CliRun CliTest::Run(const std::vector<std::string>& args) const {
+    const std::string outFile = dir_.string() + ".stdout";
+    const std::string errFile = dir_.string() + ".stderr";
+    std::vector<std::string> words{KV_CLI_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    CliRun run;
+    int wstatus = 0;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+        return run;
+    }
+    waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.out = ReadText(outFile);
+    run.err = ReadText(errFile);
+    return run;
+}
+
+void CliTest::WritePng(const std::string& relative, const kvhost::Frame& frame) const {
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(EncodeResult::Ok,
+              EncodePng(frame.Row(0), frame.width(), frame.height(), frame.rowbytes(), png));
+    fs::create_directories(At(relative).parent_path());
+    std::ofstream(At(relative), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()),
+               static_cast<std::streamsize>(png.size()));
+}
+
+void CliTest::WriteThreeFrames() const {
+    const char* names[] = {"in/a.png", "in/b.png", "in/c.png"};
+    for (int f = 0; f < 3; ++f) WritePng(names[f], InputFrame(f, 24, 16));
+}
+
+ArgbFrame CliTest::ReadPng(const std::string& relative) const {
+    const std::string bytes = ReadBytes(relative);
+    ArgbFrame frame;
+    EXPECT_EQ(DecodeResult::Ok, DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), frame))
+        << relative;
+    return frame;
+}
+
+std::string CliTest::ReadBytes(const std::string& relative) const {
+    return ReadText(At(relative));
+}
+
+Spot Find(const ArgbFrame& image, const ArgbFrame& part) {
+    const auto rowBytes = static_cast<std::size_t>(part.width) * sizeof(PF_Pixel);
+    for (int y = 0; y + part.height <= image.height; ++y) {
+        for (int x = 0; x + part.width <= image.width; ++x) {
+            bool same = true;
+            for (int j = 0; same && j < part.height; ++j) {
+                same = std::memcmp(
+                           &image.pixels[static_cast<std::size_t>(y + j) * image.width + x],
+                           &part.pixels[static_cast<std::size_t>(j) * part.width], rowBytes) == 0;
+            }
+            if (same) return {x, y};
+        }
+    }
+    return {};
+}
+
+::testing::AssertionResult SamePixels(const ArgbFrame& expected, const ArgbFrame& actual) {
+    if (expected.width != actual.width || expected.height != actual.height) {
+        return ::testing::AssertionFailure()
+               << "size " << actual.width << " x " << actual.height << ", expected "
+               << expected.width << " x " << expected.height;
+    }
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+        const PF_Pixel& e = expected.pixels[i];
+        const PF_Pixel& a = actual.pixels[i];
+        if (std::memcmp(&e, &a, sizeof e) != 0) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << i % expected.width << ", " << i / expected.width << ") is "
+                   << int(a.alpha) << "," << int(a.red) << "," << int(a.green) << ","
+                   << int(a.blue) << ", expected " << int(e.alpha) << "," << int(e.red) << ","
+                   << int(e.green) << "," << int(e.blue);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Runs the built command-line host as a user would, in a fresh folder of its
+// own for every test, and reads what it wrote.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ImageDecode.h"
+#include "kvhost/Frame.h"
+
+struct CliRun {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out;  // stdout
+    std::string err;  // stderr
+};
+
+// Frame f of a small clip: every pixel tells f, x and y apart.
+kvhost::Frame InputFrame(int f, A_long width, A_long height);
+ArgbFrame ToArgb(const kvhost::Frame& frame);
+
+// The helpers are public, so that a table of cases can prepare its files.
+class CliTest : public ::testing::Test {
+public:
+    void SetUp() override;
+
+    // Runs kestrovask with `args` in the test's folder.
+    CliRun Run(const std::vector<std::string>& args) const;
+
+    // Paths relative to the test's folder.
+    std::filesystem::path At(const std::string& relative) const { return dir_ / relative; }
+    void WritePng(const std::string& relative, const kvhost::Frame& frame) const;
+    // Three frames of 24 x 16 as in/a.png, in/b.png, in/c.png.
+    void WriteThreeFrames() const;
+    ArgbFrame ReadPng(const std::string& relative) const;
+    std::string ReadBytes(const std::string& relative) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+// Where `part` appears whole in `image`, scanning rows from the top; x -1 when
+// it does not.
+struct Spot {
+    int x = -1;
+    int y = -1;
+};
+Spot Find(const ArgbFrame& image, const ArgbFrame& part);
+
+::testing::AssertionResult SamePixels(const ArgbFrame& expected, const ArgbFrame& actual);
