@@ -1,4 +1,4 @@
-// The vector kernel: eight pixels of a tile row at a time, in double lanes,
+// The vector kernels: eight pixels of a tile row at a time, in double lanes,
 // with the same operations in the same order as the portable kernel, so the
 // bytes come out the same. x + dx k is fused: dx k is exact (24 by 7 bits),
 // so fusing rounds once where the plain form rounds once too.
@@ -16,6 +16,7 @@
 #include "Numeric.h"
 
 #define KV_AVX512 __attribute__((target("avx512f,avx512vl")))
+#define KV_AVX512_BYTES __attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi")))
 
 namespace {
 
@@ -25,39 +26,101 @@ KV_AVX512 inline __m256i Channel(__m256i pixels, int shift) {
     return _mm256_and_si256(_mm256_srli_epi32(pixels, shift), _mm256_set1_epi32(0xFF));
 }
 
-// The running values (floats, held in double lanes) with the lanes of `in`
-// blended with the sample.
-KV_AVX512 inline __m512d Blend(__m512d acc, __mmask8 in, __m512d sample, __m512d weight, __m512d keep) {
-    const __m512d blended = _mm512_add_pd(_mm512_mul_pd(sample, weight), _mm512_mul_pd(acc, keep));
-    return _mm512_mask_mov_pd(acc, in, RoundToFloat(blended));
-}
-
 // What one trail frame's blend step needs, in lanes.
 struct FrameLanes {
     __m512d k, f;
     __m256i width, height, stride;
     const std::uint8_t* pixels;
+    std::int32_t rowStride;
 };
 
+// What every blend step of a frame needs, in lanes.
+struct BlendLanes {
+    KV_AVX512 explicit BlendLanes(const WorkingValues& v)
+        : weight(_mm512_set1_pd(v.blendWeight)),
+          keep(_mm512_set1_pd(1 - double{v.blendWeight})),
+          keyRed(_mm256_set1_epi32(v.keyRed)),
+          keyGreen(_mm256_set1_epi32(v.keyGreen)),
+          keyBlue(_mm256_set1_epi32(v.keyBlue)),
+          tolerance(_mm256_set1_epi32(TruncateToInt32(v.colorTolerance))),
+          keyRedD(_mm512_set1_pd(v.keyRed)),
+          keyGreenD(_mm512_set1_pd(v.keyGreen)),
+          keyBlueD(_mm512_set1_pd(v.keyBlue)) {}
+
+    __m512d weight, keep;
+    __m256i keyRed, keyGreen, keyBlue, tolerance;
+    __m512d keyRedD, keyGreenD, keyBlueD;
+};
+
+// The running values (floats, held in double lanes) with the lanes of `in`
+// blended with the sample.
+KV_AVX512 inline __m512d Blend(__m512d acc, __mmask8 in, __m512d sample, const BlendLanes& b) {
+    const __m512d blended = _mm512_add_pd(_mm512_mul_pd(sample, b.weight), _mm512_mul_pd(acc, b.keep));
+    return _mm512_mask_mov_pd(acc, in, RoundToFloat(blended));
+}
+
+struct Running {
+    __m512d red, green, blue;
+};
+
+// Colour treatment of the samples of trail frame h, then the blend of the
+// lanes of `in`.
 template <bool kTreat>
-KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
-                           std::int32_t kHigh, std::int32_t kLow) {
-    const WorkingValues& v = job.values;
-    FrameLanes frames[kHistorySize];
+KV_AVX512 inline void TreatAndBlend(const BlendLanes& b, const FrameLanes& h, __mmask8 in, __m256i ri,
+                                    __m256i gi, __m256i bi, Running& acc) {
+    __m512d r = _mm512_cvtepi32_pd(ri), g = _mm512_cvtepi32_pd(gi), bl = _mm512_cvtepi32_pd(bi);
+    if constexpr (kTreat) {
+        const __m512d luma = RoundToFloat(_mm512_add_pd(
+            _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.587), g), _mm512_mul_pd(_mm512_set1_pd(0.299), r)),
+            _mm512_mul_pd(_mm512_set1_pd(0.114), bl)));
+        const __m256i dist = _mm256_add_epi32(
+            _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(ri, b.keyRed)),
+                             _mm256_abs_epi32(_mm256_sub_epi32(gi, b.keyGreen))),
+            _mm256_abs_epi32(_mm256_sub_epi32(bi, b.keyBlue)));
+        const __mmask8 toKey = _mm256_cmple_epi32_mask(dist, b.tolerance);
+        const __m512d tr = _mm512_mask_blend_pd(toKey, luma, b.keyRedD);
+        const __m512d tg = _mm512_mask_blend_pd(toKey, luma, b.keyGreenD);
+        const __m512d tb = _mm512_mask_blend_pd(toKey, luma, b.keyBlueD);
+        r = RoundToFloat(_mm512_add_pd(r, _mm512_mul_pd(_mm512_sub_pd(tr, r), h.f)));
+        g = RoundToFloat(_mm512_add_pd(g, _mm512_mul_pd(_mm512_sub_pd(tg, g), h.f)));
+        bl = RoundToFloat(_mm512_add_pd(bl, _mm512_mul_pd(_mm512_sub_pd(tb, bl), h.f)));
+    }
+    acc.red = Blend(acc.red, in, r, b);
+    acc.green = Blend(acc.green, in, g, b);
+    acc.blue = Blend(acc.blue, in, bl, b);
+}
+
+KV_AVX512 void LoadFrames(const CompositeJob& job, std::int32_t kHigh, std::int32_t kLow, FrameLanes* frames) {
     for (std::int32_t k = kLow; k <= kHigh; ++k) {
         const TrailFrame& h = job.frames[k];
         frames[k] = {_mm512_set1_pd(k), _mm512_set1_pd(job.treatFactor[k]), _mm256_set1_epi32(h.width),
-                     _mm256_set1_epi32(h.height), _mm256_set1_epi32(h.stride), h.pixels};
+                     _mm256_set1_epi32(h.height), _mm256_set1_epi32(h.stride), h.pixels, h.stride};
     }
+}
+
+KV_AVX512 inline Running LoadRunning(const TileScratch& s, std::size_t i, __mmask8 live) {
+    return {_mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &s.red[i])),
+            _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &s.green[i])),
+            _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &s.blue[i]))};
+}
+
+KV_AVX512 inline void StoreRunning(TileScratch& s, std::size_t i, __mmask8 live, const Running& acc) {
+    _mm256_mask_storeu_ps(&s.red[i], live, _mm512_cvtpd_ps(acc.red));
+    _mm256_mask_storeu_ps(&s.green[i], live, _mm512_cvtpd_ps(acc.green));
+    _mm256_mask_storeu_ps(&s.blue[i], live, _mm512_cvtpd_ps(acc.blue));
+}
+
+inline __mmask8 LiveLanes(std::int32_t left) { return static_cast<__mmask8>((1u << std::min(8, left)) - 1); }
+
+// Any displacement: each lane's sample is found, bounds-tested and gathered.
+template <bool kTreat>
+KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
+                           std::int32_t kHigh, std::int32_t kLow) {
+    FrameLanes frames[kHistorySize];
+    LoadFrames(job, kHigh, kLow, frames);
+    const BlendLanes b(job.values);
     const __m512d lanes = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i three = _mm256_set1_epi32(3);
-    const __m512d weight = _mm512_set1_pd(v.blendWeight);
-    const __m512d keep = _mm512_set1_pd(1 - double{v.blendWeight});
-    const __m256i keyRed = _mm256_set1_epi32(v.keyRed), keyGreen = _mm256_set1_epi32(v.keyGreen),
-                  keyBlue = _mm256_set1_epi32(v.keyBlue);
-    const __m512d keyRedD = _mm512_set1_pd(v.keyRed), keyGreenD = _mm512_set1_pd(v.keyGreen),
-                  keyBlueD = _mm512_set1_pd(v.keyBlue);
-    const __m256i tolerance = _mm256_set1_epi32(TruncateToInt32(v.colorTolerance));
     const std::int32_t tileWidth = tile.x1 - tile.x0;
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
@@ -66,12 +129,10 @@ KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileSc
         __m512d x = _mm512_add_pd(_mm512_set1_pd(tile.x0), lanes);
         for (std::int32_t c = 0; c < tileWidth; c += 8, x = _mm512_add_pd(x, _mm512_set1_pd(8))) {
             const std::size_t i = row + c;
-            const __mmask8 live = static_cast<__mmask8>((1u << std::min(8, tileWidth - c)) - 1);
+            const __mmask8 live = LiveLanes(tileWidth - c);
             const __m512d dx = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dx[i]));
             const __m512d dy = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dy[i]));
-            __m512d accR = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.red[i]));
-            __m512d accG = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.green[i]));
-            __m512d accB = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.blue[i]));
+            Running acc = LoadRunning(scratch, i, live);
             for (std::int32_t k = kHigh; k >= kLow; --k) {
                 const FrameLanes& h = frames[k];
                 const __m256i sx = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dx, h.k, x));
@@ -81,31 +142,43 @@ KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileSc
                 if (!in) continue;
                 const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride), _mm256_mullo_epi32(sx, three));
                 const __m256i pixels = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), in, at, h.pixels, 1);
-                const __m256i ri = Channel(pixels, 0), gi = Channel(pixels, 8), bi = Channel(pixels, 16);
-                __m512d r = _mm512_cvtepi32_pd(ri), g = _mm512_cvtepi32_pd(gi), b = _mm512_cvtepi32_pd(bi);
-                if constexpr (kTreat) {
-                    const __m512d luma = RoundToFloat(_mm512_add_pd(
-                        _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.587), g), _mm512_mul_pd(_mm512_set1_pd(0.299), r)),
-                        _mm512_mul_pd(_mm512_set1_pd(0.114), b)));
-                    const __m256i dist = _mm256_add_epi32(
-                        _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(ri, keyRed)),
-                                         _mm256_abs_epi32(_mm256_sub_epi32(gi, keyGreen))),
-                        _mm256_abs_epi32(_mm256_sub_epi32(bi, keyBlue)));
-                    const __mmask8 toKey = _mm256_cmple_epi32_mask(dist, tolerance);
-                    const __m512d tr = _mm512_mask_blend_pd(toKey, luma, keyRedD);
-                    const __m512d tg = _mm512_mask_blend_pd(toKey, luma, keyGreenD);
-                    const __m512d tb = _mm512_mask_blend_pd(toKey, luma, keyBlueD);
-                    r = RoundToFloat(_mm512_add_pd(r, _mm512_mul_pd(_mm512_sub_pd(tr, r), h.f)));
-                    g = RoundToFloat(_mm512_add_pd(g, _mm512_mul_pd(_mm512_sub_pd(tg, g), h.f)));
-                    b = RoundToFloat(_mm512_add_pd(b, _mm512_mul_pd(_mm512_sub_pd(tb, b), h.f)));
-                }
-                accR = Blend(accR, in, r, weight, keep);
-                accG = Blend(accG, in, g, weight, keep);
-                accB = Blend(accB, in, b, weight, keep);
+                TreatAndBlend<kTreat>(b, h, in, Channel(pixels, 0), Channel(pixels, 8), Channel(pixels, 16), acc);
             }
-            _mm256_mask_storeu_ps(&scratch.red[i], live, _mm512_cvtpd_ps(accR));
-            _mm256_mask_storeu_ps(&scratch.green[i], live, _mm512_cvtpd_ps(accG));
-            _mm256_mask_storeu_ps(&scratch.blue[i], live, _mm512_cvtpd_ps(accB));
+            StoreRunning(scratch, i, live, acc);
+        }
+    }
+}
+
+// No displacement: the eight samples are the eight pixels themselves, read
+// as 24 bytes and split into channels.
+template <bool kTreat>
+KV_AVX512_BYTES void BlendStill(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
+                                std::int32_t kHigh, std::int32_t kLow) {
+    FrameLanes frames[kHistorySize];
+    LoadFrames(job, kHigh, kLow, frames);
+    const BlendLanes b(job.values);
+    // Bytes R0 G0 B0 R1 ... into R0..R7, G0..G7, B0..B7.
+    const __m256i planar = _mm256_setr_epi8(0, 3, 6, 9, 12, 15, 18, 21, 1, 4, 7, 10, 13, 16, 19, 22, 2, 5, 8,
+                                            11, 14, 17, 20, 23, 0, 0, 0, 0, 0, 0, 0, 0);
+    const std::int32_t tileWidth = tile.x1 - tile.x0;
+
+    for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
+        for (std::int32_t c = 0; c < tileWidth; c += 8) {
+            const std::size_t i = row + c;
+            const __mmask8 live = LiveLanes(tileWidth - c);
+            const __mmask32 liveBytes = static_cast<__mmask32>((1u << (3 * std::min(8, tileWidth - c))) - 1);
+            Running acc = LoadRunning(scratch, i, live);
+            for (std::int32_t k = kHigh; k >= kLow; --k) {
+                const FrameLanes& h = frames[k];
+                const std::uint8_t* at = h.pixels + std::ptrdiff_t{y} * h.rowStride + 3 * (tile.x0 + c);
+                const __m256i split = _mm256_permutexvar_epi8(planar, _mm256_maskz_loadu_epi8(liveBytes, at));
+                const __m128i low = _mm256_castsi256_si128(split);
+                TreatAndBlend<kTreat>(b, h, live, _mm256_cvtepu8_epi32(low),
+                                      _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)),
+                                      _mm256_cvtepu8_epi32(_mm256_extracti128_si256(split, 1)), acc);
+            }
+            StoreRunning(scratch, i, live, acc);
         }
     }
 }
@@ -118,6 +191,14 @@ void BlendFramesVector(const CompositeJob& job, const TileRect& tile, TileScratc
         BlendFrames<false>(job, tile, scratch, kHigh, kLow);
 }
 
+void BlendStillVector(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
+                      std::int32_t kHigh, std::int32_t kLow) {
+    if (job.values.desaturate != 0)
+        BlendStill<true>(job, tile, scratch, kHigh, kLow);
+    else
+        BlendStill<false>(job, tile, scratch, kHigh, kLow);
+}
+
 }  // namespace
 
 BlendFrameKernel BlendFrameAvx512() {
@@ -125,8 +206,15 @@ BlendFrameKernel BlendFrameAvx512() {
     return supported ? BlendFramesVector : nullptr;
 }
 
+BlendFrameKernel BlendStillAvx512() {
+    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+    return supported ? BlendStillVector : nullptr;
+}
+
 #else
 
 BlendFrameKernel BlendFrameAvx512() { return nullptr; }
+BlendFrameKernel BlendStillAvx512() { return nullptr; }
 
 #endif

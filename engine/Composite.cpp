@@ -15,19 +15,22 @@ float F32(double v) { return static_cast<float>(v); }
 // The displacements of a tile's pixels, to bound where they sample.
 struct Spread {
     float minX = std::numeric_limits<float>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+    bool finite = true;
 
     void Add(float dx, float dy) {
         minX = std::min(minX, dx);
         maxX = std::max(maxX, dx);
         minY = std::min(minY, dy);
         maxY = std::max(maxY, dy);
+        finite = finite && std::isfinite(dx) && std::isfinite(dy);
     }
+    // Every pixel samples every trail frame at its own place.
+    bool Still() const { return finite && minX == 0 && maxX == 0 && minY == 0 && maxY == 0; }
     // The rectangle that holds every sample of trail frame k (empty when the
     // displacements are not finite).
     TileRect Region(const TileRect& tile, std::int32_t k) const {
         auto at = [](double p) { return static_cast<std::int32_t>(std::clamp(p, -1.0, 1e9)); };
-        if (!(std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY)))
-            return {0, 0, 0, 0};
+        if (!finite) return {0, 0, 0, 0};
         return {at(std::floor(tile.x0 + double{minX} * k)), at(std::floor(tile.y0 + double{minY} * k)),
                 at(tile.x1 + double{maxX} * k + 1), at(tile.y1 + double{maxY} * k + 1)};
     }
@@ -82,11 +85,12 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
     // the tile reads stays in cache while the tile's pixels sample it.
     // A few frames per pass keep the running values in registers between
     // them and give the scattered loads of several frames at once.
+    const BlendFrameKernel blend = spread.Still() && job.blendStill ? job.blendStill : job.blendFrame;
     for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; k -= kFramesPerPass) {
         const std::int32_t kLow = std::max(k - kFramesPerPass + 1, 0);
         for (std::int32_t next = kLow - 1; next >= std::max(kLow - kFramesPerPass, 0); --next)
             Prefetch(job.frames[next], spread.Region(tile, next));
-        job.blendFrame(job, tile, scratch, k, kLow);
+        blend(job, tile, scratch, k, kLow);
     }
 
     i = 0;
@@ -126,6 +130,7 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     job.windY = F32(double{s} * v.windStrength);
     const BlendFrameKernel vectorKernel = EngineVectorized() ? BlendFrameAvx512() : nullptr;
     job.blendFrame = vectorKernel ? vectorKernel : BlendFrameScalar;
+    job.blendStill = EngineVectorized() ? BlendStillAvx512() : nullptr;
 
     std::vector<TileScratch> scratch(static_cast<std::size_t>(pool.Threads()));
     const std::int32_t columns = (job.width + kTileWidth - 1) / kTileWidth;

@@ -56,6 +56,7 @@ struct CompositeJob {
     LcgStep pixelStep;  // draws from one pixel to the next in a row: 2 * height
     float windX, windY;  // wind drift per trail step where the window is 1
     BlendFrameKernel blendFrame;
+    BlendFrameKernel blendStill;  // for tiles that do not move at all; may be null
 };
 
 // Composites one tile of at most kTileWidth x kTileHeight pixels. Pixel
@@ -67,6 +68,10 @@ void BlendFrameScalar(const CompositeJob& job, const TileRect& tile, TileScratch
                       std::int32_t kHigh, std::int32_t kLow);
 // The AVX-512 kernel, or null where the processor or the build has none.
 BlendFrameKernel BlendFrameAvx512();
+// The same for a tile whose every displacement is exactly 0 (the effect's
+// defaults): each trail frame is read at the pixels' own places, whole rows
+// at a time. Null where the processor or the build has none.
+BlendFrameKernel BlendStillAvx512();
 
 // Blends trail frames trailCount..0 into every pixel of OutputImage and
 // advances the calling thread's jitter generator by 2 * width * height draws.

@@ -79,6 +79,7 @@ Scenario RandomScenario(std::mt19937& rng, int maxSide) {
     s.centerX = Uniform(rng, -0.5f * s.width, 1.5f * s.width) * 65536.0f;
     s.centerY = Uniform(rng, -0.5f * s.height, 1.5f * s.height) * 65536.0f;
     s.area = rng() % 2 ? Uniform(rng, 0, 1) : 0;
+    if (rng() % 6 == 0) s.zoom = s.wind = s.randomize = 0;  // the effect's default: nothing moves
     s.color = PF_Pixel{static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
                        static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())};
     return s;
