@@ -110,7 +110,13 @@ KV_AVX512 inline void StoreRunning(TileScratch& s, std::size_t i, __mmask8 live,
     _mm256_mask_storeu_ps(&s.blue[i], live, _mm512_cvtpd_ps(acc.blue));
 }
 
-inline __mmask8 LiveLanes(std::int32_t left) { return static_cast<__mmask8>((1u << std::min(8, left)) - 1); }
+// The lanes that hold pixels when `left` pixels of the row remain (none below 1).
+inline __mmask8 LiveLanes(std::int32_t left) {
+    return static_cast<__mmask8>((1u << std::clamp(left, 0, 8)) - 1);
+}
+
+// The bytes of the live lanes' pixels, three a lane.
+inline __mmask32 Bytes(__mmask8 live) { return (1u << (3 * __builtin_popcount(live))) - 1; }
 
 // Any displacement: each lane's sample is found, bounds-tested and gathered.
 template <bool kTreat>
@@ -164,21 +170,26 @@ KV_AVX512_BYTES void BlendStill(const CompositeJob& job, const TileRect& tile, T
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
-        for (std::int32_t c = 0; c < tileWidth; c += 8) {
+        // Two vectors at a time: their blend chains run side by side.
+        for (std::int32_t c = 0; c < tileWidth; c += 16) {
             const std::size_t i = row + c;
-            const __mmask8 live = LiveLanes(tileWidth - c);
-            const __mmask32 liveBytes = static_cast<__mmask32>((1u << (3 * std::min(8, tileWidth - c))) - 1);
-            Running acc = LoadRunning(scratch, i, live);
+            const __mmask8 live0 = LiveLanes(tileWidth - c), live1 = LiveLanes(tileWidth - c - 8);
+            Running acc0 = LoadRunning(scratch, i, live0), acc1 = LoadRunning(scratch, i + 8, live1);
             for (std::int32_t k = kHigh; k >= kLow; --k) {
                 const FrameLanes& h = frames[k];
                 const std::uint8_t* at = h.pixels + std::ptrdiff_t{y} * h.rowStride + 3 * (tile.x0 + c);
-                const __m256i split = _mm256_permutexvar_epi8(planar, _mm256_maskz_loadu_epi8(liveBytes, at));
-                const __m128i low = _mm256_castsi256_si128(split);
-                TreatAndBlend<kTreat>(b, h, live, _mm256_cvtepu8_epi32(low),
-                                      _mm256_cvtepu8_epi32(_mm_srli_si128(low, 8)),
-                                      _mm256_cvtepu8_epi32(_mm256_extracti128_si256(split, 1)), acc);
+                const __m256i split0 = _mm256_permutexvar_epi8(planar, _mm256_maskz_loadu_epi8(Bytes(live0), at));
+                const __m256i split1 = _mm256_permutexvar_epi8(planar, _mm256_maskz_loadu_epi8(Bytes(live1), at + 24));
+                const __m128i low0 = _mm256_castsi256_si128(split0), low1 = _mm256_castsi256_si128(split1);
+                TreatAndBlend<kTreat>(b, h, live0, _mm256_cvtepu8_epi32(low0),
+                                      _mm256_cvtepu8_epi32(_mm_srli_si128(low0, 8)),
+                                      _mm256_cvtepu8_epi32(_mm256_extracti128_si256(split0, 1)), acc0);
+                TreatAndBlend<kTreat>(b, h, live1, _mm256_cvtepu8_epi32(low1),
+                                      _mm256_cvtepu8_epi32(_mm_srli_si128(low1, 8)),
+                                      _mm256_cvtepu8_epi32(_mm256_extracti128_si256(split1, 1)), acc1);
             }
-            StoreRunning(scratch, i, live, acc);
+            StoreRunning(scratch, i, live0, acc0);
+            if (live1) StoreRunning(scratch, i + 8, live1, acc1);
         }
     }
 }

@@ -28,8 +28,9 @@ constexpr std::int32_t kTileWidth = 128, kTileHeight = 64;
 
 // Per-pixel working values of one tile.
 struct TileScratch {
-    TileScratch() : dx(kTileSize), dy(kTileSize), red(kTileSize), green(kTileSize), blue(kTileSize) {}
-    static constexpr std::size_t kTileSize = std::size_t{kTileWidth} * kTileHeight;
+    TileScratch() : dx(kSize), dy(kSize), red(kSize), green(kSize), blue(kSize) {}
+    // A tile, and room for the vector kernels to address a row's last lanes.
+    static constexpr std::size_t kSize = std::size_t{kTileWidth} * kTileHeight + 16;
     std::vector<float> dx, dy;  // displacement per trail step
     std::vector<float> red, green, blue;  // the running blend
 };
