@@ -155,6 +155,8 @@ KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileSc
     }
 }
 
+constexpr std::int32_t kRowsAhead = 2;
+
 // No displacement: the eight samples are the eight pixels themselves, read
 // as 24 bytes and split into channels.
 template <bool kTreat>
@@ -170,6 +172,16 @@ KV_AVX512_BYTES void BlendStill(const CompositeJob& job, const TileRect& tile, T
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
+        // The rows two ahead, into the first-level cache: each frame's rows are
+        // too short a stream for the processor to foresee.
+        if (y + kRowsAhead < tile.y1) {
+            for (std::int32_t k = kHigh; k >= kLow; --k) {
+                const std::uint8_t* ahead =
+                    frames[k].pixels + std::ptrdiff_t{y + kRowsAhead} * frames[k].rowStride + 3 * tile.x0;
+                for (std::int32_t b = 0; b < 3 * tileWidth; b += 64)
+                    _mm_prefetch(reinterpret_cast<const char*>(ahead + b), _MM_HINT_T0);
+            }
+        }
         // Two vectors at a time: their blend chains run side by side.
         for (std::int32_t c = 0; c < tileWidth; c += 16) {
             const std::size_t i = row + c;
