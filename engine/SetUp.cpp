@@ -58,10 +58,9 @@ int SetEngineParameters(const FilterParameters& p) {
     if (!out.data || out.width != p.width || out.height != p.height) {
         if (!out.Allocate(p.width, p.height)) return -1;
     }
-    if (Engine.window.Width() != p.width || Engine.window.Height() != p.height) {
+    if (Engine.window.Width() != p.width || Engine.window.Height() != p.height)
         Engine.window.Resize(p.width, p.height);
-        Engine.blackRow.assign(3 * static_cast<std::size_t>(p.width) + 1, 0);
-    }
+    Engine.blackRow.resize(3 * static_cast<std::size_t>(p.width) + 1);
     Engine.frameWidth = p.width;
     Engine.frameHeight = p.height;
     Engine.values.keyRed = p.color->red;
