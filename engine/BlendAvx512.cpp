@@ -4,7 +4,7 @@
 // so fusing rounds once where the plain form rounds once too.
 #include "Composite.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 
 // GCC 12's intrinsics headers trip this warning on their own placeholders.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

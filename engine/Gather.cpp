@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
 
@@ -46,7 +46,7 @@ void ConvertRowPortable(const PF_Pixel* in, std::uint8_t* out, std::int32_t widt
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 // Four pixels at a time: 16 bytes in, 12 out. Each store writes 4 bytes past
 // its 12, which the next store overwrites; the last pixels go one by one, so
 // nothing past the row's width is touched.
