@@ -9,7 +9,7 @@ enum ImageFormat : std::int32_t {
     kFormatGray8 = 0,    // 8-bit, one sample
     kFormatRgb8 = 1,     // 8-bit R, G, B: the engine's frames
     kFormatRgba8 = 2,    // 8-bit R, G, B, fourth channel
-    kFormatGray32f = 3,  // float, one sample: the window table
+    kFormatGray32f = 3,  // float, one sample
     kFormatRgb32f = 4,   // float, three samples
     kFormatRgba32f = 5,  // float, four samples
 };

@@ -22,12 +22,9 @@ inline int JitterDraw(std::uint32_t state) { return static_cast<int>((state >> 1
 // `n` steps as one, so that any draw of a frame can be reached directly.
 LcgStep JitterSteps(std::uint64_t n);
 
+// The calling thread's generator state.
 class Jitter {
 public:
-    static int Next() {
-        state_ = kJitterStep(state_);
-        return JitterDraw(state_);
-    }
     static std::uint32_t State() { return state_; }
     static void SetState(std::uint32_t state) { state_ = state; }
 

@@ -16,11 +16,17 @@
 namespace {
 
 TEST(Jitter, FollowsTheClassicSequenceFromOneOnEveryNewThread) {
+    std::uint32_t state = 0;
+    std::thread([&] { state = Jitter::State(); }).join();
     std::vector<int> draws;
-    std::thread([&] {
-        for (int i = 0; i < 4; ++i) draws.push_back(Jitter::Next());
-    }).join();
+    for (int i = 0; i < 4; ++i) draws.push_back(JitterDraw(state = kJitterStep(state)));
     EXPECT_EQ((std::vector<int>{41, 18467, 6334, 26500}), draws);
+}
+
+TEST(Jitter, StepsJumpWhereSingleStepsLead) {
+    std::uint32_t state = 12345;
+    for (std::uint64_t n = 0; n < 300; ++n, state = kJitterStep(state))
+        ASSERT_EQ(state, JitterSteps(n)(12345)) << n;
 }
 
 TEST(TreatColour, PullsTowardLumaHalfWayAtFrameOne) {
@@ -186,12 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Positions, SampleEdge,
 TEST_F(Compositing, DrawsTwoJitterValuesPerPixel) {
     std::thread([this] {
         CompositeTrail(Engine, pool_);
-        for (int i = 0; i < 2 * kW * kH; ++i) Jitter::Next();
-        const int after = Jitter::Next();
-        // A fresh sequence, 4 * w * h + 1 draws in.
+        // A fresh sequence, 2 * w * h draws in.
         std::uint32_t state = 1;
-        for (int i = 0; i < 4 * kW * kH + 1; ++i) state = state * 214013u + 2531011u;
-        EXPECT_EQ(static_cast<int>((state >> 16) & 0x7FFF), after);
+        for (int i = 0; i < 2 * kW * kH; ++i) state = state * 214013u + 2531011u;
+        EXPECT_EQ(state, Jitter::State());
     }).join();
 }
 

@@ -72,13 +72,14 @@ TEST_F(SetParameters, AcceptsAnEmptyFrame) {
     EXPECT_EQ(0, Process(clip, out, 1, 3));
 }
 
-// Calls that cannot be carried out are refused, and the next frame with them.
-struct RefusalCase {
+// A named change to the default parameters.
+struct ParamsCase {
     const char* name;
     void (*prepare)(Params&);
 };
 
-class SetParametersRefusal : public EngineTest, public testing::WithParamInterface<RefusalCase> {};
+// Calls that cannot be carried out are refused, and the next frame with them.
+class SetParametersRefusal : public EngineTest, public testing::WithParamInterface<ParamsCase> {};
 
 TEST_P(SetParametersRefusal, ReturnsMinusOneAndRefusesTheNextFrame) {
     FakeClip clip(5, 4, 3);
@@ -96,15 +97,15 @@ TEST_P(SetParametersRefusal, ReturnsMinusOneAndRefusesTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetParametersRefusal,
-    testing::Values(RefusalCase{"negative_width", [](Params& p) { p.width = -1; }},
-                    RefusalCase{"negative_height", [](Params& p) { p.height = -4; }},
-                    RefusalCase{"null_color", [](Params& p) { p.colorPointer = nullptr; }},
-                    RefusalCase{"past_the_buffer_limit", [](Params& p) { p.width = p.height = 30000; }},
-                    RefusalCase{"huge", [](Params& p) { p.width = p.height = 2147483647; }}),
+    testing::Values(ParamsCase{"negative_width", [](Params& p) { p.width = -1; }},
+                    ParamsCase{"negative_height", [](Params& p) { p.height = -4; }},
+                    ParamsCase{"null_color", [](Params& p) { p.colorPointer = nullptr; }},
+                    ParamsCase{"past_the_buffer_limit", [](Params& p) { p.width = p.height = 30000; }},
+                    ParamsCase{"huge", [](Params& p) { p.width = p.height = 2147483647; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Values no control sends go through the same formulas without faults.
-class ExtremeParameters : public EngineTest, public testing::WithParamInterface<RefusalCase> {};
+class ExtremeParameters : public EngineTest, public testing::WithParamInterface<ParamsCase> {};
 
 TEST_P(ExtremeParameters, RenderAnOpaqueFrame) {
     FakeClip clip(30, 9, 7);
@@ -124,16 +125,16 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ExtremeParameters,
-    testing::Values(RefusalCase{"huge_zoom", [](Params& p) { p.zoomIntensity = 1e30f; }},
-                    RefusalCase{"nan_wind", [](Params& p) { p.windIntensity = kNaN; }},
-                    RefusalCase{"infinite_jitter", [](Params& p) { p.randomizeZoom = kInf; }},
-                    RefusalCase{"nan_intensity", [](Params& p) { p.vaskIntensity = kNaN; }},
-                    RefusalCase{"huge_intensity", [](Params& p) { p.vaskIntensity = 1e30f; }},
-                    RefusalCase{"huge_trace", [](Params& p) { p.traceLength = -3e38f; p.vaskIntensity = 1; }},
-                    RefusalCase{"nan_oscillation", [](Params& p) { p.oscillate = kNaN; p.phase = kInf; }},
-                    RefusalCase{"infinite_centre", [](Params& p) { p.zoomCenterX = kInf; p.zoomIntensity = 0.5f; }},
-                    RefusalCase{"nan_area", [](Params& p) { p.areaColor = kNaN; }},
-                    RefusalCase{"nan_desaturate", [](Params& p) { p.desaturate = kNaN; }}),
+    testing::Values(ParamsCase{"huge_zoom", [](Params& p) { p.zoomIntensity = 1e30f; }},
+                    ParamsCase{"nan_wind", [](Params& p) { p.windIntensity = kNaN; }},
+                    ParamsCase{"infinite_jitter", [](Params& p) { p.randomizeZoom = kInf; }},
+                    ParamsCase{"nan_intensity", [](Params& p) { p.vaskIntensity = kNaN; }},
+                    ParamsCase{"huge_intensity", [](Params& p) { p.vaskIntensity = 1e30f; }},
+                    ParamsCase{"huge_trace", [](Params& p) { p.traceLength = -3e38f; p.vaskIntensity = 1; }},
+                    ParamsCase{"nan_oscillation", [](Params& p) { p.oscillate = kNaN; p.phase = kInf; }},
+                    ParamsCase{"infinite_centre", [](Params& p) { p.zoomCenterX = kInf; p.zoomIntensity = 0.5f; }},
+                    ParamsCase{"nan_area", [](Params& p) { p.areaColor = kNaN; }},
+                    ParamsCase{"nan_desaturate", [](Params& p) { p.desaturate = kNaN; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EngineLifecycle, CallsOutsideTheOrderAreRefusedWithoutCrashing) {
