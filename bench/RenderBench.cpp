@@ -89,6 +89,11 @@ void BM_Engine(benchmark::State& state) {
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
     Filter_InitPlugin(0);
+    // Untimed: the first frame after a new size also takes the history's fresh
+    // pages from the system; the frames after it are what scrubbing costs.
+    SetEngine(settings);
+    Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch, Release, &clip, clip.current,
+                        kClipFrames);
     for (auto _ : state) {
         SetEngine(settings);
         benchmark::DoNotOptimize(Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch,

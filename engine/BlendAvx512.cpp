@@ -118,7 +118,14 @@ inline __mmask8 LiveLanes(std::int32_t left) {
 // The bytes of the live lanes' pixels, three a lane.
 inline __mmask32 Bytes(__mmask8 live) { return (1u << (3 * __builtin_popcount(live))) - 1; }
 
-// Any displacement: each lane's sample is found, bounds-tested and gathered.
+// A gathered sample: the pixel's R, G, B in the low three bytes and
+// kInBounds set, or 0 when the sample fell outside its trail frame.
+constexpr std::uint32_t kInBounds = 1u << 24;
+
+// Any displacement. A tile row's samples of every frame of the pass are
+// gathered first, as independent loads that can all be in flight at once,
+// and only then treated and blended: chained behind the blend, the scattered
+// loads would wait on one another.
 template <bool kTreat>
 KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
                            std::int32_t kHigh, std::int32_t kLow) {
@@ -126,31 +133,42 @@ KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileSc
     LoadFrames(job, kHigh, kLow, frames);
     const BlendLanes b(job.values);
     const __m512d lanes = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m256i three = _mm256_set1_epi32(3);
+    const __m256i three = _mm256_set1_epi32(3), rgb = _mm256_set1_epi32(0xFFFFFF),
+                  inBounds = _mm256_set1_epi32(kInBounds);
     const std::int32_t tileWidth = tile.x1 - tile.x0;
+    alignas(32) std::uint32_t samples[kFramesPerPass][kTileWidth];
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const __m512d yd = _mm512_set1_pd(y);
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
-        __m512d x = _mm512_add_pd(_mm512_set1_pd(tile.x0), lanes);
-        for (std::int32_t c = 0; c < tileWidth; c += 8, x = _mm512_add_pd(x, _mm512_set1_pd(8))) {
-            const std::size_t i = row + c;
+        for (std::int32_t c = 0; c < tileWidth; c += 8) {
             const __mmask8 live = LiveLanes(tileWidth - c);
-            const __m512d dx = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dx[i]));
-            const __m512d dy = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dy[i]));
-            Running acc = LoadRunning(scratch, i, live);
+            const __m512d dx = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dx[row + c]));
+            const __m512d dy = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dy[row + c]));
+            const __m512d x = _mm512_add_pd(_mm512_set1_pd(tile.x0 + c), lanes);
             for (std::int32_t k = kHigh; k >= kLow; --k) {
                 const FrameLanes& h = frames[k];
                 const __m256i sx = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dx, h.k, x));
                 const __m256i sy = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dy, h.k, yd));
                 const __mmask8 in = _mm256_mask_cmplt_epu32_mask(
                     _mm256_mask_cmplt_epu32_mask(live, sx, h.width), sy, h.height);
-                if (!in) continue;
                 const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride), _mm256_mullo_epi32(sx, three));
                 const __m256i pixels = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), in, at, h.pixels, 1);
-                TreatAndBlend<kTreat>(b, h, in, Channel(pixels, 0), Channel(pixels, 8), Channel(pixels, 16), acc);
+                // (pixels & rgb) | inBounds in the lanes of `in`
+                _mm256_store_si256(reinterpret_cast<__m256i*>(&samples[kHigh - k][c]),
+                                   _mm256_mask_ternarylogic_epi32(pixels, in, rgb, inBounds, 0xEA));
             }
-            StoreRunning(scratch, i, live, acc);
+        }
+        for (std::int32_t c = 0; c < tileWidth; c += 8) {
+            const __mmask8 live = LiveLanes(tileWidth - c);
+            Running acc = LoadRunning(scratch, row + c, live);
+            for (std::int32_t k = kHigh; k >= kLow; --k) {
+                const __m256i pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(&samples[kHigh - k][c]));
+                const __mmask8 in = _mm256_cmpge_epu32_mask(pixels, inBounds);
+                if (!in) continue;
+                TreatAndBlend<kTreat>(b, frames[k], in, Channel(pixels, 0), Channel(pixels, 8), Channel(pixels, 16), acc);
+            }
+            StoreRunning(scratch, row + c, live, acc);
         }
     }
 }

@@ -37,7 +37,6 @@ struct Spread {
 };
 
 constexpr std::int64_t kMaxPrefetchBytes = 1 << 20;
-constexpr std::int32_t kFramesPerPass = 4;
 
 // Asks for the part of a trail frame that the next blend step reads, so that
 // its many scattered loads find it in cache. Too large a part is left alone.

@@ -25,6 +25,8 @@ struct TileRect {
 };
 
 constexpr std::int32_t kTileWidth = 128, kTileHeight = 64;
+// Trail frames blended in one pass over a tile.
+constexpr std::int32_t kFramesPerPass = 8;
 
 // Per-pixel working values of one tile.
 struct TileScratch {
