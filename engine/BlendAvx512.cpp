@@ -15,15 +15,18 @@
 #include "EngineState.h"
 #include "Numeric.h"
 
-#define KV_AVX512 __attribute__((target("avx512f,avx512vl")))
-#define KV_AVX512_BYTES __attribute__((target("avx512f,avx512vl,avx512bw,avx512vbmi")))
+#define KV_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vbmi")))
 
 namespace {
 
 KV_AVX512 inline __m512d RoundToFloat(__m512d v) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(v)); }
 
-KV_AVX512 inline __m256i Channel(__m256i pixels, int shift) {
-    return _mm256_and_si256(_mm256_srli_epi32(pixels, shift), _mm256_set1_epi32(0xFF));
+// Byte `channel` of each of eight 4-byte pixels, as doubles.
+KV_AVX512 inline __m512d Channel(__m256i pixels, int channel) {
+    const __m512i byteOfPixel = _mm512_add_epi64(_mm512_set_epi64(28, 24, 20, 16, 12, 8, 4, 0),
+                                                 _mm512_set1_epi64(channel));
+    return _mm512_cvtepi64_pd(
+        _mm512_maskz_permutexvar_epi8(0x0101010101010101, byteOfPixel, _mm512_castsi256_si512(pixels)));
 }
 
 // What one trail frame's blend step needs, in lanes.
@@ -39,16 +42,14 @@ struct BlendLanes {
     KV_AVX512 explicit BlendLanes(const WorkingValues& v)
         : weight(_mm512_set1_pd(v.blendWeight)),
           keep(_mm512_set1_pd(1 - double{v.blendWeight})),
-          keyRed(_mm256_set1_epi32(v.keyRed)),
-          keyGreen(_mm256_set1_epi32(v.keyGreen)),
-          keyBlue(_mm256_set1_epi32(v.keyBlue)),
+          key(_mm256_set1_epi32(v.keyRed | v.keyGreen << 8 | v.keyBlue << 16)),
           tolerance(_mm256_set1_epi32(TruncateToInt32(v.colorTolerance))),
           keyRedD(_mm512_set1_pd(v.keyRed)),
           keyGreenD(_mm512_set1_pd(v.keyGreen)),
           keyBlueD(_mm512_set1_pd(v.keyBlue)) {}
 
     __m512d weight, keep;
-    __m256i keyRed, keyGreen, keyBlue, tolerance;
+    __m256i key, tolerance;  // key: R, G, B, 0 as pixel bytes
     __m512d keyRedD, keyGreenD, keyBlueD;
 };
 
@@ -63,21 +64,25 @@ struct Running {
     __m512d red, green, blue;
 };
 
-// Colour treatment of the samples of trail frame h, then the blend of the
-// lanes of `in`.
+// |R - key red| + |G - key green| + |B - key blue| of eight 4-byte pixels,
+// worked out on the bytes; the fourth byte of each pixel weighs nothing.
+KV_AVX512 inline __m256i KeyDistance(__m256i pixels, __m256i key) {
+    const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(pixels, key), _mm256_subs_epu8(key, pixels));
+    const __m256i sums = _mm256_maddubs_epi16(difference, _mm256_set1_epi32(0x00010101));
+    return _mm256_madd_epi16(sums, _mm256_set1_epi16(1));
+}
+
+// Colour treatment of eight samples of trail frame h (4-byte pixels: R, G,
+// B and a byte that is not read), then the blend of the lanes of `in`.
 template <bool kTreat>
-KV_AVX512 inline void TreatAndBlend(const BlendLanes& b, const FrameLanes& h, __mmask8 in, __m256i ri,
-                                    __m256i gi, __m256i bi, Running& acc) {
-    __m512d r = _mm512_cvtepi32_pd(ri), g = _mm512_cvtepi32_pd(gi), bl = _mm512_cvtepi32_pd(bi);
+KV_AVX512 inline void TreatAndBlend(const BlendLanes& b, const FrameLanes& h, __mmask8 in, __m256i pixels,
+                                    Running& acc) {
+    __m512d r = Channel(pixels, 0), g = Channel(pixels, 1), bl = Channel(pixels, 2);
     if constexpr (kTreat) {
         const __m512d luma = RoundToFloat(_mm512_add_pd(
             _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.587), g), _mm512_mul_pd(_mm512_set1_pd(0.299), r)),
             _mm512_mul_pd(_mm512_set1_pd(0.114), bl)));
-        const __m256i dist = _mm256_add_epi32(
-            _mm256_add_epi32(_mm256_abs_epi32(_mm256_sub_epi32(ri, b.keyRed)),
-                             _mm256_abs_epi32(_mm256_sub_epi32(gi, b.keyGreen))),
-            _mm256_abs_epi32(_mm256_sub_epi32(bi, b.keyBlue)));
-        const __mmask8 toKey = _mm256_cmple_epi32_mask(dist, b.tolerance);
+        const __mmask8 toKey = _mm256_cmple_epi32_mask(KeyDistance(pixels, b.key), b.tolerance);
         const __m512d tr = _mm512_mask_blend_pd(toKey, luma, b.keyRedD);
         const __m512d tg = _mm512_mask_blend_pd(toKey, luma, b.keyGreenD);
         const __m512d tb = _mm512_mask_blend_pd(toKey, luma, b.keyBlueD);
@@ -166,7 +171,7 @@ KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileSc
                 const __m256i pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(&samples[kHigh - k][c]));
                 const __mmask8 in = _mm256_cmpge_epu32_mask(pixels, inBounds);
                 if (!in) continue;
-                TreatAndBlend<kTreat>(b, frames[k], in, Channel(pixels, 0), Channel(pixels, 8), Channel(pixels, 16), acc);
+                TreatAndBlend<kTreat>(b, frames[k], in, pixels, acc);
             }
             StoreRunning(scratch, row + c, live, acc);
         }
@@ -178,14 +183,14 @@ constexpr std::int32_t kRowsAhead = 2;
 // No displacement: the eight samples are the eight pixels themselves, read
 // as 24 bytes and split into channels.
 template <bool kTreat>
-KV_AVX512_BYTES void BlendStill(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
+KV_AVX512 void BlendStill(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
                                 std::int32_t kHigh, std::int32_t kLow) {
     FrameLanes frames[kHistorySize];
     LoadFrames(job, kHigh, kLow, frames);
     const BlendLanes b(job.values);
-    // Bytes R0 G0 B0 R1 ... into R0..R7, G0..G7, B0..B7.
-    const __m256i planar = _mm256_setr_epi8(0, 3, 6, 9, 12, 15, 18, 21, 1, 4, 7, 10, 13, 16, 19, 22, 2, 5, 8,
-                                            11, 14, 17, 20, 23, 0, 0, 0, 0, 0, 0, 0, 0);
+    // Bytes R0 G0 B0 R1 ... into R0 G0 B0 0 R1 ...
+    const __m256i fourBytes = _mm256_setr_epi8(0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0, 12, 13, 14, 0,
+                                               15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0);
     const std::int32_t tileWidth = tile.x1 - tile.x0;
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
@@ -208,15 +213,12 @@ KV_AVX512_BYTES void BlendStill(const CompositeJob& job, const TileRect& tile, T
             for (std::int32_t k = kHigh; k >= kLow; --k) {
                 const FrameLanes& h = frames[k];
                 const std::uint8_t* at = h.pixels + std::ptrdiff_t{y} * h.rowStride + 3 * (tile.x0 + c);
-                const __m256i split0 = _mm256_permutexvar_epi8(planar, _mm256_maskz_loadu_epi8(Bytes(live0), at));
-                const __m256i split1 = _mm256_permutexvar_epi8(planar, _mm256_maskz_loadu_epi8(Bytes(live1), at + 24));
-                const __m128i low0 = _mm256_castsi256_si128(split0), low1 = _mm256_castsi256_si128(split1);
-                TreatAndBlend<kTreat>(b, h, live0, _mm256_cvtepu8_epi32(low0),
-                                      _mm256_cvtepu8_epi32(_mm_srli_si128(low0, 8)),
-                                      _mm256_cvtepu8_epi32(_mm256_extracti128_si256(split0, 1)), acc0);
-                TreatAndBlend<kTreat>(b, h, live1, _mm256_cvtepu8_epi32(low1),
-                                      _mm256_cvtepu8_epi32(_mm_srli_si128(low1, 8)),
-                                      _mm256_cvtepu8_epi32(_mm256_extracti128_si256(split1, 1)), acc1);
+                const __m256i pixels0 = _mm256_maskz_permutexvar_epi8(
+                    0x77777777, fourBytes, _mm256_maskz_loadu_epi8(Bytes(live0), at));
+                const __m256i pixels1 = _mm256_maskz_permutexvar_epi8(
+                    0x77777777, fourBytes, _mm256_maskz_loadu_epi8(Bytes(live1), at + 24));
+                TreatAndBlend<kTreat>(b, h, live0, pixels0, acc0);
+                TreatAndBlend<kTreat>(b, h, live1, pixels1, acc1);
             }
             StoreRunning(scratch, i, live0, acc0);
             if (live1) StoreRunning(scratch, i + 8, live1, acc1);
@@ -240,18 +242,17 @@ void BlendStillVector(const CompositeJob& job, const TileRect& tile, TileScratch
         BlendStill<false>(job, tile, scratch, kHigh, kLow);
 }
 
+bool Supported() {
+    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+                                  __builtin_cpu_supports("avx512vbmi");
+    return supported;
+}
+
 }  // namespace
 
-BlendFrameKernel BlendFrameAvx512() {
-    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-    return supported ? BlendFramesVector : nullptr;
-}
-
-BlendFrameKernel BlendStillAvx512() {
-    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
-    return supported ? BlendStillVector : nullptr;
-}
+BlendFrameKernel BlendFrameAvx512() { return Supported() ? BlendFramesVector : nullptr; }
+BlendFrameKernel BlendStillAvx512() { return Supported() ? BlendStillVector : nullptr; }
 
 #else
 
