@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "imaging/CopyBorder.h"
+#include "imaging/Memory.h"
 #include "imaging/SetChannel.h"
 
 namespace {
@@ -87,7 +88,7 @@ int TIppiImage::BytesPerPixel() const {
 }
 
 void TIppiImage::Free() {
-    std::free(data);
+    imaging::Free(data);
     data = nullptr;
     dataView = nullptr;
 }
@@ -110,7 +111,7 @@ bool TIppiImage::Allocate(std::int32_t w, std::int32_t h) {
     const std::int64_t size = rowBytes * h;
 
     // At least one byte, so that an image with a buffer always has a pointer.
-    data = static_cast<Byte*>(std::calloc(static_cast<std::size_t>(std::max<std::int64_t>(size, 1)), 1));
+    data = static_cast<Byte*>(imaging::Malloc(static_cast<std::size_t>(std::max<std::int64_t>(size, 1))));
     if (!data) return false;
     dataView = reinterpret_cast<float*>(data);
     width = roiWidth = w;

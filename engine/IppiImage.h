@@ -14,7 +14,8 @@ enum ImageFormat : std::int32_t {
     kFormatRgba32f = 5,  // float, four samples
 };
 
-// The engine's image: an owned, malloc'd pixel buffer in one of six formats.
+// The engine's image: an owned pixel buffer (imaging::Malloc) in one of six
+// formats.
 //
 // Rows are `stride` bytes apart, stride = 4 * bytesPerPixel * ((width + 31) / 4),
 // so every row carries 28 to 31 pixels of room past the width (width 100 in
