@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 
 #include "EngineOptions.h"
 #include "WorkerPool.h"
@@ -12,56 +11,12 @@ namespace {
 
 float F32(double v) { return static_cast<float>(v); }
 
-// The displacements of a tile's pixels, to bound where they sample.
-struct Spread {
-    float minX = std::numeric_limits<float>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-    bool finite = true;
-
-    void Add(float dx, float dy) {
-        minX = std::min(minX, dx);
-        maxX = std::max(maxX, dx);
-        minY = std::min(minY, dy);
-        maxY = std::max(maxY, dy);
-        finite = finite && std::isfinite(dx) && std::isfinite(dy);
-    }
-    // Every pixel samples every trail frame at its own place.
-    bool Still() const { return finite && minX == 0 && maxX == 0 && minY == 0 && maxY == 0; }
-    // The rectangle that holds every sample of trail frame k (empty when the
-    // displacements are not finite).
-    TileRect Region(const TileRect& tile, std::int32_t k) const {
-        auto at = [](double p) { return static_cast<std::int32_t>(std::clamp(p, -1.0, 1e9)); };
-        if (!finite) return {0, 0, 0, 0};
-        return {at(std::floor(tile.x0 + double{minX} * k)), at(std::floor(tile.y0 + double{minY} * k)),
-                at(tile.x1 + double{maxX} * k + 1), at(tile.y1 + double{maxY} * k + 1)};
-    }
-};
-
-constexpr std::int64_t kMaxPrefetchBytes = 1 << 20;
-
-// Asks for the part of a trail frame that the next blend step reads, so that
-// its many scattered loads find it in cache. Too large a part is left alone.
-void Prefetch(const TrailFrame& frame, const TileRect& region) {
-    const std::int32_t x0 = std::max(region.x0, 0), x1 = std::min(region.x1, frame.width);
-    const std::int32_t y0 = std::max(region.y0, 0), y1 = std::min(region.y1, frame.height);
-    if (x0 >= x1 || y0 >= y1 || frame.stride == 0) return;
-    const std::int64_t rowBytes = 3 * std::int64_t{x1 - x0};
-    if (rowBytes * (y1 - y0) > kMaxPrefetchBytes) return;
-    for (std::int32_t y = y0; y < y1; ++y) {
-        const std::uint8_t* row = frame.pixels + std::ptrdiff_t{y} * frame.stride + 3 * x0;
-        for (std::int64_t b = 0; b < rowBytes; b += 64) {
-#if defined(__GNUC__)
-            __builtin_prefetch(row + b, 0, 2);
-#endif
-        }
-    }
-}
-
 }  // namespace
 
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
     const WorkingValues& v = job.values;
     const std::int32_t tileWidth = tile.x1 - tile.x0;
-    Spread spread;
+    bool still = true;  // every pixel samples every trail frame at its own place
     std::size_t i = 0;
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         // Pixel (x, y) is drawn for after the 2 (x height + y) draws before it.
@@ -76,20 +31,16 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
             scratch.dx[i] = F32(jx - (double{w} * job.windX + double{ex} * v.zoomFactor));
             scratch.dy[i] = F32(jy - (double{w} * job.windY + double{ey} * v.zoomFactor));
             scratch.red[i] = scratch.green[i] = scratch.blue[i] = 0;
-            spread.Add(scratch.dx[i], scratch.dy[i]);
+            still = still && scratch.dx[i] == 0 && scratch.dy[i] == 0;
         }
     }
 
-    // Trail frame by trail frame, oldest first, so that the part of each frame
-    // the tile reads stays in cache while the tile's pixels sample it.
-    // A few frames per pass keep the running values in registers between
-    // them and give the scattered loads of several frames at once.
-    const BlendFrameKernel blend = spread.Still() && job.blendStill ? job.blendStill : job.blendFrame;
+    // A few trail frames per pass, oldest first: the running values stay in
+    // registers between them, and the scattered loads of several frames can
+    // be in flight at once.
+    const BlendFrameKernel blend = still && job.blendStill ? job.blendStill : job.blendFrame;
     for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; k -= kFramesPerPass) {
-        const std::int32_t kLow = std::max(k - kFramesPerPass + 1, 0);
-        for (std::int32_t next = kLow - 1; next >= std::max(kLow - kFramesPerPass, 0); --next)
-            Prefetch(job.frames[next], spread.Region(tile, next));
-        blend(job, tile, scratch, k, kLow);
+        blend(job, tile, scratch, k, std::max(k - kFramesPerPass + 1, 0));
     }
 
     i = 0;
