@@ -1,7 +1,26 @@
 #include "WorkerPool.h"
 
-#include <algorithm>
+#include <chrono>
 #include <system_error>
+
+namespace {
+
+// Jobs come in quick succession (one per fetched frame): a thread that waits
+// for the next one, or for the end of its own, watches for a moment before it
+// sleeps, since waking a sleeping thread takes longer than many a job.
+template <class Ready>
+void SpinFor(Ready ready) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::microseconds(100);
+    for (int i = 1; !ready(); ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (i % 64 == 0 && Clock::now() > until) return;
+    }
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(int threads) {
     try {
@@ -20,6 +39,11 @@ WorkerPool::~WorkerPool() {
     for (std::thread& worker : workers_) worker.join();
 }
 
+void WorkerPool::Notify(std::condition_variable& waiters) {
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    waiters.notify_all();
+}
+
 std::int32_t WorkerPool::TakeTasks(const Task* task, std::int32_t count, int slot) {
     std::int32_t done = 0;
     for (std::int32_t i = next_++; i < count; i = next_++, ++done) (*task)(i, slot);
@@ -29,6 +53,7 @@ std::int32_t WorkerPool::TakeTasks(const Task* task, std::int32_t count, int slo
 void WorkerPool::Work(int slot) {
     std::uint64_t seen = 0;
     for (;;) {
+        SpinFor([&] { return stop_ || generation_ != seen; });
         const Task* task;
         std::int32_t count;
         {
@@ -40,11 +65,9 @@ void WorkerPool::Work(int slot) {
             count = count_;
             ++active_;
         }
-        const std::int32_t done = TakeTasks(task, count, slot);
-        std::lock_guard<std::mutex> lock(mutex_);
-        finished_ += done;
+        finished_ += TakeTasks(task, count, slot);
         --active_;
-        done_.notify_all();
+        Notify(done_);
     }
 }
 
@@ -65,8 +88,8 @@ void WorkerPool::Run(std::int32_t count, const Task& task) {
         ++generation_;
     }
     wake_.notify_all();
-    const std::int32_t done = TakeTasks(&task, count, 0);
+    finished_ += TakeTasks(&task, count, 0);
+    SpinFor([&] { return JobDone(count); });
     std::unique_lock<std::mutex> lock(mutex_);
-    finished_ += done;
-    done_.wait(lock, [&] { return finished_ == count && active_ == 0; });
+    done_.wait(lock, [&] { return JobDone(count); });
 }

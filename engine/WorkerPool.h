@@ -32,15 +32,19 @@ private:
     void Work(int slot);
     // Works on the current job until its tasks run out; returns how many it did.
     std::int32_t TakeTasks(const Task* task, std::int32_t count, int slot);
+    bool JobDone(std::int32_t count) const { return finished_ == count && active_ == 0; }
+    // After changing what a waiter waits for: the lock orders the change
+    // before the waiter's check or after it went to sleep, never between.
+    void Notify(std::condition_variable& waiters);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    const Task* task_ = nullptr;
-    std::int32_t count_ = 0;
+    const Task* task_ = nullptr;  // under mutex_
+    std::int32_t count_ = 0;  // under mutex_
     std::atomic<std::int32_t> next_{0};
-    std::int32_t finished_ = 0;  // tasks done, under mutex_
-    int active_ = 0;  // workers inside a job, under mutex_
-    std::uint64_t generation_ = 0;
-    bool stop_ = false;
+    std::atomic<std::int32_t> finished_{0};  // tasks done
+    std::atomic<int> active_{0};  // workers inside a job
+    std::atomic<std::uint64_t> generation_{0};  // changed under mutex_
+    std::atomic<bool> stop_{false};  // set under mutex_
 };
