@@ -72,6 +72,28 @@ TEST_F(SetParameters, AcceptsAnEmptyFrame) {
     EXPECT_EQ(0, Process(clip, out, 1, 3));
 }
 
+// The longest trail at 3840 x 2160 holds about 2.4 GB of frames: more than a
+// 32-bit process can address, where the call must fail cleanly; a 64-bit
+// process renders it.
+TEST_F(SetParameters, UltraHdWithTheLongestTrailNeedsA64BitProcess) {
+    FakeClip clip(1, 3840, 2160);  // the trail's frames are past its end: empty
+    Output out(3840, 2160);
+    Params p;
+    p.width = 3840;
+    p.height = 2160;
+    p.scanline = 4 * 3840;
+    p.vaskIntensity = 1;
+    if (sizeof(void*) == 4) {
+        EXPECT_EQ(-1, Set(p));
+        EXPECT_EQ(-1, Process(clip, out, 200, 300));
+        EXPECT_EQ(Output::kMarker, out.At(3839, 2159));
+    } else {
+        ASSERT_EQ(0, Set(p));
+        ASSERT_EQ(0, Process(clip, out, 200, 300));
+        EXPECT_EQ((PF_Pixel{255, 0, 0, 0}), out.At(3839, 2159));
+    }
+}
+
 // A named change to the default parameters.
 struct ParamsCase {
     const char* name;
