@@ -123,6 +123,55 @@ inline __mmask8 LiveLanes(std::int32_t left) {
 // The bytes of the live lanes' pixels, three a lane.
 inline __mmask32 Bytes(__mmask8 live) { return (1u << (3 * __builtin_popcount(live))) - 1; }
 
+// The set-up of a tile row, eight pixels at a time: the draws of lane j are
+// reached from the row's state by j pixels' worth of steps, and each vector's
+// from the last by eight.
+KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
+                              std::uint32_t state, float* dx, float* dy) {
+    const WorkingValues& v = job.values;
+    alignas(32) std::uint32_t laneMul[8], laneAdd[8];
+    for (int j = 0; j < 8; ++j) {
+        const LcgStep ahead = JitterSteps(2 * std::uint64_t{static_cast<std::uint32_t>(job.height)} * j);
+        laneMul[j] = ahead.mul;
+        laneAdd[j] = ahead.add;
+    }
+    const LcgStep eight = JitterSteps(16 * std::uint64_t{static_cast<std::uint32_t>(job.height)});
+    __m256i states = _mm256_add_epi32(
+        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(state)), _mm256_load_si256(reinterpret_cast<const __m256i*>(laneMul))),
+        _mm256_load_si256(reinterpret_cast<const __m256i*>(laneAdd)));
+    const __m256i drawMul = _mm256_set1_epi32(static_cast<int>(kJitterStep.mul)),
+                  drawAdd = _mm256_set1_epi32(static_cast<int>(kJitterStep.add));
+    const auto next = [&](__m256i s) KV_AVX512 { return _mm256_add_epi32(_mm256_mullo_epi32(s, drawMul), drawAdd); };
+    const auto jitter = [&](__m256i s) KV_AVX512 {
+        const __m256i draw = _mm256_and_si256(_mm256_srli_epi32(s, 16), _mm256_set1_epi32(0x7FFF));
+        return _mm512_mul_pd(_mm512_sub_pd(_mm512_div_pd(_mm512_cvtepi32_pd(draw), _mm512_set1_pd(32767.0)),
+                                           _mm512_set1_pd(0.5)),
+                             _mm512_set1_pd(v.jitterAmplitude));
+    };
+    const __m512d row = _mm512_set1_pd(job.window->Row(y)), zoom = _mm512_set1_pd(v.zoomFactor),
+                  windX = _mm512_set1_pd(job.windX), windY = _mm512_set1_pd(job.windY),
+                  ey = _mm512_set1_pd(static_cast<float>(static_cast<double>(y) - v.centerY));
+    const double* columns = job.window->Columns();
+    __mmask8 moved = 0;
+    for (std::int32_t x = x0; x < x1; x += 8, dx += 8, dy += 8) {
+        const __mmask8 live = LiveLanes(x1 - x);
+        const __m256i first = next(states);
+        const __m512d jx = jitter(first), jy = jitter(next(first));
+        const __m512d w = RoundToFloat(_mm512_mul_pd(row, _mm512_maskz_loadu_pd(live, columns + x)));
+        const __m512d ex = RoundToFloat(_mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(x), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0)),
+                                                      _mm512_set1_pd(v.centerX)));
+        const __m256 x8 = _mm512_cvtpd_ps(_mm512_sub_pd(jx, _mm512_add_pd(_mm512_mul_pd(w, windX), _mm512_mul_pd(ex, zoom))));
+        const __m256 y8 = _mm512_cvtpd_ps(_mm512_sub_pd(jy, _mm512_add_pd(_mm512_mul_pd(w, windY), _mm512_mul_pd(ey, zoom))));
+        _mm256_mask_storeu_ps(dx, live, x8);
+        _mm256_mask_storeu_ps(dy, live, y8);
+        moved |= _mm256_mask_cmp_ps_mask(live, x8, _mm256_setzero_ps(), _CMP_NEQ_UQ) |
+                 _mm256_mask_cmp_ps_mask(live, y8, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+        states = _mm256_add_epi32(_mm256_mullo_epi32(states, _mm256_set1_epi32(static_cast<int>(eight.mul))),
+                                  _mm256_set1_epi32(static_cast<int>(eight.add)));
+    }
+    return moved == 0;
+}
+
 // A gathered sample: the pixel's R, G, B in the low three bytes and
 // kInBounds set, or 0 when the sample fell outside its trail frame.
 constexpr std::uint32_t kInBounds = 1u << 24;
@@ -251,11 +300,13 @@ bool Supported() {
 
 }  // namespace
 
+SetUpRowKernel SetUpRowAvx512() { return Supported() ? SetUpRowVector : nullptr; }
 BlendFrameKernel BlendFrameAvx512() { return Supported() ? BlendFramesVector : nullptr; }
 BlendFrameKernel BlendStillAvx512() { return Supported() ? BlendStillVector : nullptr; }
 
 #else
 
+SetUpRowKernel SetUpRowAvx512() { return nullptr; }
 BlendFrameKernel BlendFrameAvx512() { return nullptr; }
 BlendFrameKernel BlendStillAvx512() { return nullptr; }
 

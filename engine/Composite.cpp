@@ -13,27 +13,38 @@ float F32(double v) { return static_cast<float>(v); }
 
 }  // namespace
 
-void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
+bool SetUpRowScalar(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
+                    std::uint32_t state, float* dx, float* dy) {
     const WorkingValues& v = job.values;
-    const std::int32_t tileWidth = tile.x1 - tile.x0;
-    bool still = true;  // every pixel samples every trail frame at its own place
-    std::size_t i = 0;
-    for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
-        // Pixel (x, y) is drawn for after the 2 (x height + y) draws before it.
-        std::uint32_t state = JitterSteps(2 * (std::uint64_t{static_cast<std::uint32_t>(tile.x0)} * job.height + y))(job.jitter);
-        const float ey = F32(static_cast<double>(y) - v.centerY);
-        for (std::int32_t x = tile.x0; x < tile.x1; ++x, ++i, state = job.pixelStep(state)) {
-            const std::uint32_t first = kJitterStep(state);
-            const double jx = (JitterDraw(first) / 32767.0 - 0.5) * v.jitterAmplitude;
-            const double jy = (JitterDraw(kJitterStep(first)) / 32767.0 - 0.5) * v.jitterAmplitude;
-            const float w = job.window->At(x, y);
-            const float ex = F32(static_cast<double>(x) - v.centerX);
-            scratch.dx[i] = F32(jx - (double{w} * job.windX + double{ex} * v.zoomFactor));
-            scratch.dy[i] = F32(jy - (double{w} * job.windY + double{ey} * v.zoomFactor));
-            scratch.red[i] = scratch.green[i] = scratch.blue[i] = 0;
-            still = still && scratch.dx[i] == 0 && scratch.dy[i] == 0;
-        }
+    const float ey = F32(static_cast<double>(y) - v.centerY);
+    bool still = true;
+    for (std::int32_t x = x0; x < x1; ++x, ++dx, ++dy, state = job.pixelStep(state)) {
+        const std::uint32_t first = kJitterStep(state);
+        const double jx = (JitterDraw(first) / 32767.0 - 0.5) * v.jitterAmplitude;
+        const double jy = (JitterDraw(kJitterStep(first)) / 32767.0 - 0.5) * v.jitterAmplitude;
+        const float w = job.window->At(x, y);
+        const float ex = F32(static_cast<double>(x) - v.centerX);
+        *dx = F32(jx - (double{w} * job.windX + double{ex} * v.zoomFactor));
+        *dy = F32(jy - (double{w} * job.windY + double{ey} * v.zoomFactor));
+        still = still && *dx == 0 && *dy == 0;
     }
+    return still;
+}
+
+void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
+    const std::int32_t tileWidth = tile.x1 - tile.x0;
+    const std::size_t pixels = static_cast<std::size_t>(tileWidth) * (tile.y1 - tile.y0);
+    bool still = true;  // every pixel samples every trail frame at its own place
+    for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
+        // Pixel (x, y) is drawn for after the 2 (x height + y) draws before it.
+        const std::uint32_t state =
+            JitterSteps(2 * (std::uint64_t{static_cast<std::uint32_t>(tile.x0)} * job.height + y))(job.jitter);
+        still = job.setUpRow(job, y, tile.x0, tile.x1, state, &scratch.dx[row], &scratch.dy[row]) && still;
+    }
+    std::fill_n(scratch.red.begin(), pixels, 0.0f);
+    std::fill_n(scratch.green.begin(), pixels, 0.0f);
+    std::fill_n(scratch.blue.begin(), pixels, 0.0f);
 
     // A few trail frames per pass, oldest first: the running values stay in
     // registers between them, and the scattered loads of several frames can
@@ -43,7 +54,7 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
         blend(job, tile, scratch, k, std::max(k - kFramesPerPass + 1, 0));
     }
 
-    i = 0;
+    std::size_t i = 0;
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         std::uint8_t* out = job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0;
         for (std::int32_t x = 0; x < tileWidth; ++x, ++i) {
@@ -78,9 +89,10 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     const float s = F32(std::sin(double{v.windAngle}));
     job.windX = F32(double{c} * v.windStrength);
     job.windY = F32(double{s} * v.windStrength);
-    const BlendFrameKernel vectorKernel = EngineVectorized() ? BlendFrameAvx512() : nullptr;
-    job.blendFrame = vectorKernel ? vectorKernel : BlendFrameScalar;
-    job.blendStill = EngineVectorized() ? BlendStillAvx512() : nullptr;
+    const bool vectorized = EngineVectorized();
+    job.setUpRow = vectorized && SetUpRowAvx512() ? SetUpRowAvx512() : SetUpRowScalar;
+    job.blendFrame = vectorized && BlendFrameAvx512() ? BlendFrameAvx512() : BlendFrameScalar;
+    job.blendStill = vectorized ? BlendStillAvx512() : nullptr;
 
     std::vector<TileScratch> scratch(static_cast<std::size_t>(pool.Threads()));
     const std::int32_t columns = (job.width + kTileWidth - 1) / kTileWidth;

@@ -39,6 +39,12 @@ struct TileScratch {
 
 struct CompositeJob;
 
+// Works out the displacements per trail step of pixels x0..x1 - 1 of row y
+// into dx and dy, from the generator state before the row's first draw, and
+// returns whether every one is 0. Every kernel gives the same floats.
+using SetUpRowKernel = bool (*)(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
+                                std::uint32_t state, float* dx, float* dy);
+
 // Blends trail frames kHigh down to kLow into the running values of a tile's
 // pixels (scratch index (y - y0) * (x1 - x0) + x - x0): sample, bounds test,
 // colour treatment, blend, frame by frame for each pixel. Every kernel gives
@@ -58,6 +64,7 @@ struct CompositeJob {
     std::uint32_t jitter;  // generator state before the frame's first draw
     LcgStep pixelStep;  // draws from one pixel to the next in a row: 2 * height
     float windX, windY;  // wind drift per trail step where the window is 1
+    SetUpRowKernel setUpRow;
     BlendFrameKernel blendFrame;
     BlendFrameKernel blendStill;  // for tiles that do not move at all; may be null
 };
@@ -66,6 +73,11 @@ struct CompositeJob {
 // (x, y) takes draws 2 (x height + y) + 1 and + 2 of the frame, as if the
 // frame were drawn column by column.
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch);
+
+bool SetUpRowScalar(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
+                    std::uint32_t state, float* dx, float* dy);
+// The AVX-512 set-up, or null where the processor or the build has none.
+SetUpRowKernel SetUpRowAvx512();
 
 void BlendFrameScalar(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
                       std::int32_t kHigh, std::int32_t kLow);

@@ -15,6 +15,9 @@ public:
     float At(std::int32_t x, std::int32_t y) const {
         return static_cast<float>(rows_[y] * columns_[x]);
     }
+    // The factors of At: the row's sine, and the sines of the columns.
+    double Row(std::int32_t y) const { return rows_[y]; }
+    const double* Columns() const { return columns_.data(); }
     std::int32_t Width() const { return static_cast<std::int32_t>(columns_.size()); }
     std::int32_t Height() const { return static_cast<std::int32_t>(rows_.size()); }
 
