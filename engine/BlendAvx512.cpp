@@ -172,6 +172,31 @@ KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int3
     return moved == 0;
 }
 
+// Sixteen running values as bytes: clamped to 0..255 (NaN: 255), truncated.
+KV_AVX512 inline __m128i Bytes16(const float* values, __mmask16 live) {
+    const __m512 v = _mm512_min_ps(_mm512_maskz_loadu_ps(live, values), _mm512_set1_ps(255));  // NaN: 255
+    return _mm512_cvtepi32_epi8(_mm512_cvttps_epi32(_mm512_max_ps(v, _mm512_setzero_ps())));
+}
+
+KV_AVX512 void StoreRowVector(const float* red, const float* green, const float* blue, std::int32_t count,
+                              std::uint8_t* out) {
+    // R0..R15 G0..G15 B0..B15 into R0 G0 B0 R1 ...
+    alignas(64) static const std::uint8_t kInterleave[64] = {
+        0, 16, 32, 1, 17, 33, 2,  18, 34, 3,  19, 35, 4,  20, 36, 5,  21, 37, 6,  22, 38, 7,
+        23, 39, 8, 24, 40, 9, 25, 41, 10, 26, 42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30,
+        46, 15, 31, 47};
+    const __m512i interleave = _mm512_load_si512(kInterleave);
+    for (std::int32_t x = 0; x < count; x += 16) {
+        const std::int32_t left = std::min(count - x, 16);
+        const __mmask16 live = static_cast<__mmask16>((1u << left) - 1);
+        __m512i planes = _mm512_castsi128_si512(Bytes16(red + x, live));
+        planes = _mm512_inserti32x4(planes, Bytes16(green + x, live), 1);
+        planes = _mm512_inserti32x4(planes, Bytes16(blue + x, live), 2);
+        _mm512_mask_storeu_epi8(out + 3 * x, (std::uint64_t{1} << (3 * left)) - 1,
+                                _mm512_permutexvar_epi8(interleave, planes));
+    }
+}
+
 // A gathered sample: the pixel's R, G, B in the low three bytes and
 // kInBounds set, or 0 when the sample fell outside its trail frame.
 constexpr std::uint32_t kInBounds = 1u << 24;
@@ -301,12 +326,14 @@ bool Supported() {
 }  // namespace
 
 SetUpRowKernel SetUpRowAvx512() { return Supported() ? SetUpRowVector : nullptr; }
+StoreRowKernel StoreRowAvx512() { return Supported() ? StoreRowVector : nullptr; }
 BlendFrameKernel BlendFrameAvx512() { return Supported() ? BlendFramesVector : nullptr; }
 BlendFrameKernel BlendStillAvx512() { return Supported() ? BlendStillVector : nullptr; }
 
 #else
 
 SetUpRowKernel SetUpRowAvx512() { return nullptr; }
+StoreRowKernel StoreRowAvx512() { return nullptr; }
 BlendFrameKernel BlendFrameAvx512() { return nullptr; }
 BlendFrameKernel BlendStillAvx512() { return nullptr; }
 

@@ -31,6 +31,15 @@ bool SetUpRowScalar(const CompositeJob& job, std::int32_t y, std::int32_t x0, st
     return still;
 }
 
+void StoreRowScalar(const float* red, const float* green, const float* blue, std::int32_t count,
+                    std::uint8_t* out) {
+    for (std::int32_t x = 0; x < count; ++x) {
+        out[3 * x + 0] = ToByte(red[x]);
+        out[3 * x + 1] = ToByte(green[x]);
+        out[3 * x + 2] = ToByte(blue[x]);
+    }
+}
+
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
     const std::int32_t tileWidth = tile.x1 - tile.x0;
     const std::size_t pixels = static_cast<std::size_t>(tileWidth) * (tile.y1 - tile.y0);
@@ -54,14 +63,10 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
         blend(job, tile, scratch, k, std::max(k - kFramesPerPass + 1, 0));
     }
 
-    std::size_t i = 0;
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
-        std::uint8_t* out = job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0;
-        for (std::int32_t x = 0; x < tileWidth; ++x, ++i) {
-            out[3 * x + 0] = ToByte(scratch.red[i]);
-            out[3 * x + 1] = ToByte(scratch.green[i]);
-            out[3 * x + 2] = ToByte(scratch.blue[i]);
-        }
+        const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
+        job.storeRow(&scratch.red[row], &scratch.green[row], &scratch.blue[row], tileWidth,
+                     job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0);
     }
 }
 
@@ -91,6 +96,7 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     job.windY = F32(double{s} * v.windStrength);
     const bool vectorized = EngineVectorized();
     job.setUpRow = vectorized && SetUpRowAvx512() ? SetUpRowAvx512() : SetUpRowScalar;
+    job.storeRow = vectorized && StoreRowAvx512() ? StoreRowAvx512() : StoreRowScalar;
     job.blendFrame = vectorized && BlendFrameAvx512() ? BlendFrameAvx512() : BlendFrameScalar;
     job.blendStill = vectorized ? BlendStillAvx512() : nullptr;
 

@@ -45,6 +45,10 @@ struct CompositeJob;
 using SetUpRowKernel = bool (*)(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
                                 std::uint32_t state, float* dx, float* dy);
 
+// Stores `count` running values as output bytes R, G, B, each by ToByte.
+using StoreRowKernel = void (*)(const float* red, const float* green, const float* blue, std::int32_t count,
+                                std::uint8_t* out);
+
 // Blends trail frames kHigh down to kLow into the running values of a tile's
 // pixels (scratch index (y - y0) * (x1 - x0) + x - x0): sample, bounds test,
 // colour treatment, blend, frame by frame for each pixel. Every kernel gives
@@ -65,6 +69,7 @@ struct CompositeJob {
     LcgStep pixelStep;  // draws from one pixel to the next in a row: 2 * height
     float windX, windY;  // wind drift per trail step where the window is 1
     SetUpRowKernel setUpRow;
+    StoreRowKernel storeRow;
     BlendFrameKernel blendFrame;
     BlendFrameKernel blendStill;  // for tiles that do not move at all; may be null
 };
@@ -76,8 +81,12 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
 
 bool SetUpRowScalar(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
                     std::uint32_t state, float* dx, float* dy);
-// The AVX-512 set-up, or null where the processor or the build has none.
+void StoreRowScalar(const float* red, const float* green, const float* blue, std::int32_t count,
+                    std::uint8_t* out);
+// The AVX-512 set-up and store, or null where the processor or the build has
+// none.
 SetUpRowKernel SetUpRowAvx512();
+StoreRowKernel StoreRowAvx512();
 
 void BlendFrameScalar(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
                       std::int32_t kHigh, std::int32_t kLow);

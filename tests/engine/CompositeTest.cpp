@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -77,6 +79,33 @@ TEST(ToByte, ClampsAndTruncates) {
         {254.99f, 254}, {255.2f, 255}, {1e30f, 255}, {0.999f, 0}, {-3, 0},
         {std::numeric_limits<float>::quiet_NaN(), 255}, {-std::numeric_limits<float>::infinity(), 0}};
     for (const auto& [accumulator, byte] : cases) EXPECT_EQ(byte, ToByte(accumulator)) << accumulator;
+}
+
+// Rows of every length up to a few vectors, the channels out of step, and
+// nothing written past the row.
+TEST(StoreRow, EveryKernelStoresWhatToByteGives) {
+    const float values[] = {254.99f, 255.2f, 1e30f, 0.999f, -3, -0.0f, 128.7f,
+                            std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()};
+    const int n = static_cast<int>(std::size(values));
+    for (const StoreRowKernel store : {StoreRowKernel{StoreRowScalar}, StoreRowAvx512()}) {
+        if (!store) continue;
+        for (int count = 1; count <= 40; ++count) {
+            std::vector<float> red(count), green(count), blue(count);
+            for (int x = 0; x < count; ++x) {
+                red[x] = values[x % n];
+                green[x] = values[(x + 1) % n];
+                blue[x] = values[(x + 5) % n];
+            }
+            std::vector<std::uint8_t> out(3 * count + 1, 7);
+            store(red.data(), green.data(), blue.data(), count, out.data());
+            for (int x = 0; x < count; ++x) {
+                ASSERT_EQ(ToByte(red[x]), out[3 * x]) << count << " " << x;
+                ASSERT_EQ(ToByte(green[x]), out[3 * x + 1]) << count << " " << x;
+                ASSERT_EQ(ToByte(blue[x]), out[3 * x + 2]) << count << " " << x;
+            }
+            ASSERT_EQ(7, out.back()) << count;
+        }
+    }
 }
 
 // Composites straight from hand-made history frames.
