@@ -110,12 +110,3 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     });
     Jitter::SetState(JitterSteps(2 * static_cast<std::uint64_t>(job.width) * job.height)(job.jitter));
 }
-
-void WriteOutput(const TIppiImage& image, PF_Pixel* dstPixels, std::int32_t dstScanline) {
-    for (std::int32_t j = 0; j < image.height; ++j) {
-        PF_Pixel* row = dstPixels + std::int64_t{j} * dstScanline / 4;
-        const std::uint8_t* in = image.data + std::ptrdiff_t{j} * image.stride;
-        for (std::int32_t x = 0; x < image.width; ++x)
-            row[x] = PF_Pixel{255, in[3 * x], in[3 * x + 1], in[3 * x + 2]};
-    }
-}

@@ -118,4 +118,4 @@ std::uint8_t ToByte(float accumulator);
 
 // Writes 3-byte R, G, B rows into the caller's rows as opaque pixels; bytes
 // past the width of each row are left alone.
-void WriteOutput(const TIppiImage& image, PF_Pixel* dstPixels, std::int32_t dstScanline);
+void WriteOutput(const TIppiImage& image, PF_Pixel* dstPixels, std::int32_t dstScanline, WorkerPool& pool);

@@ -35,6 +35,6 @@ int ProcessEngineFrame(PF_Pixel* dstPixels, std::int32_t dstScanline, std::int32
     GatherTrailFrames(Engine, pool, fetchFrame, releaseFrame, context);
     CompositeTrail(Engine, pool);
     KeepCompositeAsNewestFrame();
-    WriteOutput(*Engine.FrameHistory[0], dstPixels, dstScanline);
+    WriteOutput(*Engine.FrameHistory[0], dstPixels, dstScanline, pool);
     return 0;
 }

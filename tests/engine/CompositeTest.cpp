@@ -108,6 +108,29 @@ TEST(StoreRow, EveryKernelStoresWhatToByteGives) {
     }
 }
 
+// Rows apart are written by several threads, the bytes past each row left
+// alone; rows that overlap (a scanline shorter than a row, down to 0) end as
+// writing them one after another leaves them.
+TEST(WriteOutput, MatchesRowAfterRowForEveryScanline) {
+    constexpr int kW = 5, kH = 70;  // more rows than one task takes
+    TIppiImage image(kFormatRgb8);
+    ASSERT_TRUE(image.Allocate(kW, kH));
+    for (int j = 0; j < kH; ++j)
+        for (int b = 0; b < 3 * kW; ++b) image.data[j * image.stride + b] = static_cast<std::uint8_t>(j * 3 + b);
+    WorkerPool pool(3);
+    for (const int scanline : {4 * kW + 8, 4 * kW, 4 * kW - 4, 0}) {
+        const std::size_t size = static_cast<std::size_t>(kH) * (kW + 2);
+        std::vector<PF_Pixel> expected(size, Output::kMarker), written(size, Output::kMarker);
+        for (int j = 0; j < kH; ++j)
+            for (int x = 0; x < kW; ++x) {
+                const std::uint8_t* p = image.data + j * image.stride + 3 * x;
+                expected[j * scanline / 4 + x] = PF_Pixel{255, p[0], p[1], p[2]};
+            }
+        WriteOutput(image, written.data(), scanline, pool);
+        EXPECT_EQ(expected, written) << scanline;
+    }
+}
+
 // Composites straight from hand-made history frames.
 class Compositing : public EngineTest {
 protected:
