@@ -1,6 +1,6 @@
-// The vector kernels: eight pixels of a tile row at a time, in double lanes,
-// with the same operations in the same order as the portable kernel, so the
-// bytes come out the same. x + dx k is fused: dx k is exact (24 by 7 bits),
+// The vector kernels (tile set-up, blends, byte store): eight pixels of a
+// tile row at a time, in double lanes, with the same operations in the same
+// order as the portable kernels, so the bytes come out the same. x + dx k is fused: dx k is exact (24 by 7 bits),
 // so fusing rounds once where the plain form rounds once too.
 #include "Composite.h"
 
@@ -123,51 +123,62 @@ inline __mmask8 LiveLanes(std::int32_t left) {
 // The bytes of the live lanes' pixels, three a lane.
 inline __mmask32 Bytes(__mmask8 live) { return (1u << (3 * __builtin_popcount(live))) - 1; }
 
-// The set-up of a tile row, eight pixels at a time: the draws of lane j are
-// reached from the row's state by j pixels' worth of steps, and each vector's
-// from the last by eight.
+KV_AVX512 inline __m256i Splat(std::uint32_t value) { return _mm256_set1_epi32(static_cast<int>(value)); }
+
+// Generator states, lane by lane: state * mul + add (mod 2^32).
+KV_AVX512 inline __m256i Step(__m256i states, __m256i mul, __m256i add) {
+    return _mm256_add_epi32(_mm256_mullo_epi32(states, mul), add);
+}
+
+// (draw / 32767.0 - 0.5) * amplitude of the draw that each state yields.
+KV_AVX512 inline __m512d Jitter(__m256i states, __m512d amplitude) {
+    const __m256i draws = _mm256_and_si256(_mm256_srli_epi32(states, 16), _mm256_set1_epi32(0x7FFF));
+    const __m512d unit = _mm512_div_pd(_mm512_cvtepi32_pd(draws), _mm512_set1_pd(32767.0));
+    return _mm512_mul_pd(_mm512_sub_pd(unit, _mm512_set1_pd(0.5)), amplitude);
+}
+
+// jitter - (w * wind + offset * zoom), rounded to float.
+KV_AVX512 inline __m256 Displacement(__m512d jitter, __m512d w, __m512d wind, __m512d offset, __m512d zoom) {
+    const __m512d drift = _mm512_add_pd(_mm512_mul_pd(w, wind), _mm512_mul_pd(offset, zoom));
+    return _mm512_cvtpd_ps(_mm512_sub_pd(jitter, drift));
+}
+
+// The set-up of a tile row, eight pixels at a time: the states of lane j are
+// reached from the row's by j pixels' worth of steps, and each vector's from
+// the last by eight.
 KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
                               std::uint32_t state, float* dx, float* dy) {
     const WorkingValues& v = job.values;
+    const std::uint64_t pixelDraws = 2 * std::uint64_t{static_cast<std::uint32_t>(job.height)};
     alignas(32) std::uint32_t laneMul[8], laneAdd[8];
     for (int j = 0; j < 8; ++j) {
-        const LcgStep ahead = JitterSteps(2 * std::uint64_t{static_cast<std::uint32_t>(job.height)} * j);
+        const LcgStep ahead = JitterSteps(pixelDraws * j);
         laneMul[j] = ahead.mul;
         laneAdd[j] = ahead.add;
     }
-    const LcgStep eight = JitterSteps(16 * std::uint64_t{static_cast<std::uint32_t>(job.height)});
-    __m256i states = _mm256_add_epi32(
-        _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(state)), _mm256_load_si256(reinterpret_cast<const __m256i*>(laneMul))),
-        _mm256_load_si256(reinterpret_cast<const __m256i*>(laneAdd)));
-    const __m256i drawMul = _mm256_set1_epi32(static_cast<int>(kJitterStep.mul)),
-                  drawAdd = _mm256_set1_epi32(static_cast<int>(kJitterStep.add));
-    const auto next = [&](__m256i s) KV_AVX512 { return _mm256_add_epi32(_mm256_mullo_epi32(s, drawMul), drawAdd); };
-    const auto jitter = [&](__m256i s) KV_AVX512 {
-        const __m256i draw = _mm256_and_si256(_mm256_srli_epi32(s, 16), _mm256_set1_epi32(0x7FFF));
-        return _mm512_mul_pd(_mm512_sub_pd(_mm512_div_pd(_mm512_cvtepi32_pd(draw), _mm512_set1_pd(32767.0)),
-                                           _mm512_set1_pd(0.5)),
-                             _mm512_set1_pd(v.jitterAmplitude));
-    };
-    const __m512d row = _mm512_set1_pd(job.window->Row(y)), zoom = _mm512_set1_pd(v.zoomFactor),
+    __m256i states = Step(Splat(state), _mm256_load_si256(reinterpret_cast<const __m256i*>(laneMul)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(laneAdd)));
+    const LcgStep eight = JitterSteps(8 * pixelDraws);
+    const __m256i drawMul = Splat(kJitterStep.mul), drawAdd = Splat(kJitterStep.add);
+    const __m512d amplitude = _mm512_set1_pd(v.jitterAmplitude), zoom = _mm512_set1_pd(v.zoomFactor),
                   windX = _mm512_set1_pd(job.windX), windY = _mm512_set1_pd(job.windY),
+                  centerX = _mm512_set1_pd(v.centerX), row = _mm512_set1_pd(job.window->Row(y)),
                   ey = _mm512_set1_pd(static_cast<float>(static_cast<double>(y) - v.centerY));
     const double* columns = job.window->Columns();
     __mmask8 moved = 0;
     for (std::int32_t x = x0; x < x1; x += 8, dx += 8, dy += 8) {
         const __mmask8 live = LiveLanes(x1 - x);
-        const __m256i first = next(states);
-        const __m512d jx = jitter(first), jy = jitter(next(first));
+        const __m256i first = Step(states, drawMul, drawAdd);
+        const __m512d jx = Jitter(first, amplitude), jy = Jitter(Step(first, drawMul, drawAdd), amplitude);
         const __m512d w = RoundToFloat(_mm512_mul_pd(row, _mm512_maskz_loadu_pd(live, columns + x)));
-        const __m512d ex = RoundToFloat(_mm512_sub_pd(_mm512_add_pd(_mm512_set1_pd(x), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0)),
-                                                      _mm512_set1_pd(v.centerX)));
-        const __m256 x8 = _mm512_cvtpd_ps(_mm512_sub_pd(jx, _mm512_add_pd(_mm512_mul_pd(w, windX), _mm512_mul_pd(ex, zoom))));
-        const __m256 y8 = _mm512_cvtpd_ps(_mm512_sub_pd(jy, _mm512_add_pd(_mm512_mul_pd(w, windY), _mm512_mul_pd(ey, zoom))));
-        _mm256_mask_storeu_ps(dx, live, x8);
-        _mm256_mask_storeu_ps(dy, live, y8);
-        moved |= _mm256_mask_cmp_ps_mask(live, x8, _mm256_setzero_ps(), _CMP_NEQ_UQ) |
-                 _mm256_mask_cmp_ps_mask(live, y8, _mm256_setzero_ps(), _CMP_NEQ_UQ);
-        states = _mm256_add_epi32(_mm256_mullo_epi32(states, _mm256_set1_epi32(static_cast<int>(eight.mul))),
-                                  _mm256_set1_epi32(static_cast<int>(eight.add)));
+        const __m512d xs = _mm512_add_pd(_mm512_set1_pd(x), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0));
+        const __m512d ex = RoundToFloat(_mm512_sub_pd(xs, centerX));
+        const __m256 toX = Displacement(jx, w, windX, ex, zoom), toY = Displacement(jy, w, windY, ey, zoom);
+        _mm256_mask_storeu_ps(dx, live, toX);
+        _mm256_mask_storeu_ps(dy, live, toY);
+        moved |= _mm256_mask_cmp_ps_mask(live, toX, _mm256_setzero_ps(), _CMP_NEQ_UQ) |
+                 _mm256_mask_cmp_ps_mask(live, toY, _mm256_setzero_ps(), _CMP_NEQ_UQ);
+        states = Step(states, Splat(eight.mul), Splat(eight.add));
     }
     return moved == 0;
 }
@@ -231,7 +242,8 @@ KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileSc
                 const __m256i sy = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dy, h.k, yd));
                 const __mmask8 in = _mm256_mask_cmplt_epu32_mask(
                     _mm256_mask_cmplt_epu32_mask(live, sx, h.width), sy, h.height);
-                const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride), _mm256_mullo_epi32(sx, three));
+                const __m256i at =
+                    _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride), _mm256_mullo_epi32(sx, three));
                 const __m256i pixels = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), in, at, h.pixels, 1);
                 // (pixels & rgb) | inBounds in the lanes of `in`
                 _mm256_store_si256(reinterpret_cast<__m256i*>(&samples[kHigh - k][c]),
