@@ -3,7 +3,22 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__linux__)
+// Large pages on Linux; not under AddressSanitizer, which checks only what
+// the C library hands out.
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_LARGE_PAGES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_LARGE_PAGES 0
+#endif
+#endif
+#if !defined(KV_LARGE_PAGES) && defined(__linux__)
+#define KV_LARGE_PAGES 1
+#elif !defined(KV_LARGE_PAGES)
+#define KV_LARGE_PAGES 0
+#endif
+
+#if KV_LARGE_PAGES
 #include <sys/mman.h>
 #endif
 
@@ -20,7 +35,7 @@ struct alignas(64) Header {
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 constexpr std::size_t kPage = 4096;
 
-#if defined(__linux__)
+#if KV_LARGE_PAGES
 void* MapLarge(std::size_t bytes) {
     // Room for the header's page before a 2 MB boundary, then the buffer.
     const std::size_t used = (bytes + kPage - 1) / kPage * kPage;
@@ -41,7 +56,7 @@ void* MapLarge(std::size_t bytes) {
 
 void* Malloc(std::size_t bytes) {
     if (bytes > SIZE_MAX - kLargePage - kPage) return nullptr;
-#if defined(__linux__)
+#if KV_LARGE_PAGES
     if (bytes >= kLargePage) return MapLarge(bytes);
 #endif
     auto* base = static_cast<unsigned char*>(std::calloc(bytes + 2 * sizeof(Header), 1));
@@ -55,7 +70,7 @@ void* Malloc(std::size_t bytes) {
 void Free(void* memory) {
     if (!memory) return;
     const Header header = static_cast<Header*>(memory)[-1];
-#if defined(__linux__)
+#if KV_LARGE_PAGES
     if (header.mapped) {
         munmap(header.base, header.mapped);
         return;
