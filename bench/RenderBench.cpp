@@ -82,6 +82,12 @@ void SetEngine(const Settings& s) {
                          /*zoomCenterY=*/540 * 65536.0f, &kKey, s.On(0.2f));
 }
 
+std::int32_t RenderFrame(const Settings& s, Clip& clip, std::vector<PF_Pixel>& out) {
+    SetEngine(s);
+    return Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch, Release, &clip,
+                               clip.current, kClipFrames);
+}
+
 // Arguments: vaskIntensity in percent, effects on, worker threads (0: all cores).
 void BM_Engine(benchmark::State& state) {
     const Settings settings(state);
@@ -91,14 +97,8 @@ void BM_Engine(benchmark::State& state) {
     Filter_InitPlugin(0);
     // Untimed: the first frame after a new size also takes the history's fresh
     // pages from the system; the frames after it are what scrubbing costs.
-    SetEngine(settings);
-    Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch, Release, &clip, clip.current,
-                        kClipFrames);
-    for (auto _ : state) {
-        SetEngine(settings);
-        benchmark::DoNotOptimize(Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch,
-                                                     Release, &clip, clip.current, kClipFrames));
-    }
+    RenderFrame(settings, clip, out);
+    for (auto _ : state) benchmark::DoNotOptimize(RenderFrame(settings, clip, out));
     Filter_FinalizePlugin();
     SetEngineThreads(0);
     state.counters["peak_MB"] = PeakMegabytes();
@@ -110,9 +110,7 @@ void BM_SetParameters(benchmark::State& state) {
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
     Filter_InitPlugin(0);
-    SetEngine(settings);
-    Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch, Release, &clip, clip.current,
-                        kClipFrames);
+    RenderFrame(settings, clip, out);
     for (auto _ : state) SetEngine(settings);
     Filter_FinalizePlugin();
 }

@@ -149,16 +149,13 @@ KV_AVX512 inline __m256 Displacement(__m512d jitter, __m512d w, __m512d wind, __
 KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
                               std::uint32_t state, float* dx, float* dy) {
     const WorkingValues& v = job.values;
-    const std::uint64_t pixelDraws = 2 * std::uint64_t{static_cast<std::uint32_t>(job.height)};
-    alignas(32) std::uint32_t laneMul[8], laneAdd[8];
-    for (int j = 0; j < 8; ++j) {
-        const LcgStep ahead = JitterSteps(pixelDraws * j);
-        laneMul[j] = ahead.mul;
-        laneAdd[j] = ahead.add;
-    }
-    __m256i states = Step(Splat(state), _mm256_load_si256(reinterpret_cast<const __m256i*>(laneMul)),
-                          _mm256_load_si256(reinterpret_cast<const __m256i*>(laneAdd)));
-    const LcgStep eight = JitterSteps(8 * pixelDraws);
+    const LcgStep* ahead = job.pixelsAhead;
+    __m256i states = Step(Splat(state),
+                          _mm256_setr_epi32(ahead[0].mul, ahead[1].mul, ahead[2].mul, ahead[3].mul, ahead[4].mul,
+                                            ahead[5].mul, ahead[6].mul, ahead[7].mul),
+                          _mm256_setr_epi32(ahead[0].add, ahead[1].add, ahead[2].add, ahead[3].add, ahead[4].add,
+                                            ahead[5].add, ahead[6].add, ahead[7].add));
+    const __m256i eightMul = Splat(ahead[8].mul), eightAdd = Splat(ahead[8].add);
     const __m256i drawMul = Splat(kJitterStep.mul), drawAdd = Splat(kJitterStep.add);
     const __m512d amplitude = _mm512_set1_pd(v.jitterAmplitude), zoom = _mm512_set1_pd(v.zoomFactor),
                   windX = _mm512_set1_pd(job.windX), windY = _mm512_set1_pd(job.windY),
@@ -178,7 +175,7 @@ KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int3
         _mm256_mask_storeu_ps(dy, live, toY);
         moved |= _mm256_mask_cmp_ps_mask(live, toX, _mm256_setzero_ps(), _CMP_NEQ_UQ) |
                  _mm256_mask_cmp_ps_mask(live, toY, _mm256_setzero_ps(), _CMP_NEQ_UQ);
-        states = Step(states, Splat(eight.mul), Splat(eight.add));
+        states = Step(states, eightMul, eightAdd);
     }
     return moved == 0;
 }

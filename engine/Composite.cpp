@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "EngineOptions.h"
 #include "WorkerPool.h"
@@ -18,7 +19,7 @@ bool SetUpRowScalar(const CompositeJob& job, std::int32_t y, std::int32_t x0, st
     const WorkingValues& v = job.values;
     const float ey = F32(static_cast<double>(y) - v.centerY);
     bool still = true;
-    for (std::int32_t x = x0; x < x1; ++x, ++dx, ++dy, state = job.pixelStep(state)) {
+    for (std::int32_t x = x0; x < x1; ++x, ++dx, ++dy, state = job.pixelsAhead[1](state)) {
         const std::uint32_t first = kJitterStep(state);
         const double jx = (JitterDraw(first) / 32767.0 - 0.5) * v.jitterAmplitude;
         const double jy = (JitterDraw(kJitterStep(first)) / 32767.0 - 0.5) * v.jitterAmplitude;
@@ -89,7 +90,8 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     job.out = out.data;
     job.outStride = out.stride;
     job.jitter = Jitter::State();
-    job.pixelStep = JitterSteps(2 * static_cast<std::uint64_t>(out.height));
+    for (std::uint64_t j = 0; j < std::size(job.pixelsAhead); ++j)
+        job.pixelsAhead[j] = JitterSteps(2 * j * static_cast<std::uint64_t>(out.height));
     const float c = F32(std::cos(double{v.windAngle}));
     const float s = F32(std::sin(double{v.windAngle}));
     job.windX = F32(double{c} * v.windStrength);

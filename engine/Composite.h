@@ -66,7 +66,9 @@ struct CompositeJob {
     std::uint8_t* out;  // 3-byte R, G, B rows
     std::int32_t outStride;
     std::uint32_t jitter;  // generator state before the frame's first draw
-    LcgStep pixelStep;  // draws from one pixel to the next in a row: 2 * height
+    // The draws from one pixel to the one j further along a row (2 j height),
+    // j = 0..8.
+    LcgStep pixelsAhead[9];
     float windX, windY;  // wind drift per trail step where the window is 1
     SetUpRowKernel setUpRow;
     StoreRowKernel storeRow;

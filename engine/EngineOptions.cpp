@@ -23,3 +23,12 @@ void SetEngineThreads(int threads) { configuredThreads = std::max(threads, 0); }
 bool EngineVectorized() { return vectorized; }
 
 void SetEngineVectorized(bool on) { vectorized = on; }
+
+bool EngineShuffles() {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return vectorized && ssse3;
+#else
+    return false;
+#endif
+}

@@ -13,3 +13,6 @@ void SetEngineThreads(int threads);
 // Whether the composite may use the processor's vector instructions.
 bool EngineVectorized();
 void SetEngineVectorized(bool vectorized);
+
+// Vectorised, and the processor shuffles bytes (SSSE3).
+bool EngineShuffles();

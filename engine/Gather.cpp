@@ -33,8 +33,6 @@ std::int32_t ClampFrameOffset(std::int32_t offset, std::int32_t frameIndex,
 
 namespace {
 
-constexpr std::int32_t kRowsPerTask = 32;
-
 // Red, green and blue of each pixel of a row; the row a history image keeps.
 using ConvertRowFn = void (*)(const PF_Pixel* in, std::uint8_t* out, std::int32_t width);
 
@@ -60,18 +58,18 @@ __attribute__((target("ssse3"))) void ConvertRowShuffled(const PF_Pixel* in, std
     }
     ConvertRowPortable(in + x, out + 3 * x, width - x);
 }
+#endif
 
 ConvertRowFn ChooseConvertRow() {
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    return shuffles ? ConvertRowShuffled : ConvertRowPortable;
-}
-#else
-ConvertRowFn ChooseConvertRow() { return ConvertRowPortable; }
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    if (EngineShuffles()) return ConvertRowShuffled;
 #endif
+    return ConvertRowPortable;
+}
 
 void ConvertRows(const PF_Pixel* pixels, std::int32_t scanline, std::int32_t width,
                  TIppiImage& into, std::int32_t y0, std::int32_t y1) {
-    const ConvertRowFn convert = EngineVectorized() ? ChooseConvertRow() : ConvertRowPortable;
+    const ConvertRowFn convert = ChooseConvertRow();
     for (std::int32_t j = y0; j < y1; ++j)
         convert(pixels + std::int64_t{j} * scanline / 4, into.data + std::ptrdiff_t{j} * into.stride, width);
 }
@@ -82,10 +80,7 @@ void ConvertFrame(WorkerPool& pool, const PF_Pixel* pixels, std::int32_t scanlin
     // What the frame does not cover must read black, as the entry did.
     if (black && (w < into.width || h < into.height)) std::fill_n(into.data, into.bufferSize, 0);
     black = false;
-    const std::int32_t tasks = (h + kRowsPerTask - 1) / kRowsPerTask;
-    pool.Run(tasks, [&](std::int32_t t, int) {
-        ConvertRows(pixels, scanline, w, into, t * kRowsPerTask, std::min(h, (t + 1) * kRowsPerTask));
-    });
+    pool.RunRows(h, [&](std::int32_t y0, std::int32_t y1) { ConvertRows(pixels, scanline, w, into, y0, y1); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -27,6 +28,15 @@ public:
     // each can have scratch memory of its own.
     using Task = std::function<void(std::int32_t index, int slot)>;
     void Run(std::int32_t count, const Task& task);
+
+    // Runs rows(j0, j1) over rows 0..count - 1 in blocks of a few dozen rows.
+    template <class Rows>
+    void RunRows(std::int32_t count, const Rows& rows) {
+        constexpr std::int32_t kRowsPerTask = 32;
+        Run((count + kRowsPerTask - 1) / kRowsPerTask, [&](std::int32_t t, int) {
+            rows(t * kRowsPerTask, std::min(count, (t + 1) * kRowsPerTask));
+        });
+    }
 
 private:
     void Work(int slot);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t kRowsPerTask = 32;
-
 using OpaqueRowFn = void (*)(const std::uint8_t* in, PF_Pixel* out, std::int32_t width);
 
 void OpaqueRowPortable(const std::uint8_t* in, PF_Pixel* out, std::int32_t width) {
@@ -33,19 +31,19 @@ __attribute__((target("ssse3"))) void OpaqueRowShuffled(const std::uint8_t* in, 
     }
     OpaqueRowPortable(in + 3 * x, out + x, width - x);
 }
+#endif
 
 OpaqueRowFn ChooseOpaqueRow() {
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    return shuffles ? OpaqueRowShuffled : OpaqueRowPortable;
-}
-#else
-OpaqueRowFn ChooseOpaqueRow() { return OpaqueRowPortable; }
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    if (EngineShuffles()) return OpaqueRowShuffled;
 #endif
+    return OpaqueRowPortable;
+}
 
 }  // namespace
 
 void WriteOutput(const TIppiImage& image, PF_Pixel* dstPixels, std::int32_t dstScanline, WorkerPool& pool) {
-    const OpaqueRowFn write = EngineVectorized() ? ChooseOpaqueRow() : OpaqueRowPortable;
+    const OpaqueRowFn write = ChooseOpaqueRow();
     const auto rows = [&](std::int32_t j0, std::int32_t j1) {
         for (std::int32_t j = j0; j < j1; ++j)
             write(image.data + std::ptrdiff_t{j} * image.stride, dstPixels + std::int64_t{j} * dstScanline / 4,
@@ -54,7 +52,5 @@ void WriteOutput(const TIppiImage& image, PF_Pixel* dstPixels, std::int32_t dstS
     // Rows closer together than a row's pixels overlap: later rows must win,
     // as they do one after another.
     if (std::abs(std::int64_t{dstScanline}) < 4 * std::int64_t{image.width}) return rows(0, image.height);
-    pool.Run((image.height + kRowsPerTask - 1) / kRowsPerTask, [&](std::int32_t t, int) {
-        rows(t * kRowsPerTask, std::min(image.height, (t + 1) * kRowsPerTask));
-    });
+    pool.RunRows(image.height, rows);
 }
