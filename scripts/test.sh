@@ -37,7 +37,7 @@ echo "== Fuzzing the image decoders (libFuzzer, 60 s)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON -DKV_SANITIZE=ON \
     -DKV_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs" --target decode_fuzzer make_decode_corpus
-fuzz=build-fuzz/tests/decoders
+fuzz=build-fuzz/tests/codec
 rm -rf "$fuzz/corpus"
 "$fuzz/make_decode_corpus" "$fuzz/corpus/seeds"
 mkdir -p "$fuzz/corpus/found"
