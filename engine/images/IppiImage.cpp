@@ -124,6 +124,8 @@ bool TIppiImage::Allocate(std::int32_t w, std::int32_t h) {
 }
 
 int TIppiImage::CopyFrom(const TIppiImage& source) {
+    // Onto itself: freeing first would lose the very pixels to copy.
+    if (&source == this) return data ? 0 : imaging::kNullPtrErr;
     Free();
     format = source.format;
     Allocate(source.width, source.height);

@@ -112,6 +112,7 @@ public:
     void Free();
     // Makes this image a copy of `source`: format, size and pixels (not the
     // grid). Returns the status of the copy; -8 when either side has no buffer.
+    // A copy onto itself changes nothing.
     int CopyFrom(const TIppiImage& source);
 
     int BytesPerPixel() const;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -148,6 +149,18 @@ TEST(CopyFrom, FromANeverAllocatedImageGivesAnEmptyImageAndMinus8) {
     EXPECT_EQ(0, copy.width);
     EXPECT_EQ(0, copy.height);
     EXPECT_EQ(0, copy.bufferSize);
+}
+
+TEST(CopyFrom, OntoItselfKeepsEveryPixel) {
+    Tagged image(kFormatRgba8, 5, 3);
+    image.roiWidth = 2;
+    const std::vector<std::uint8_t> before(image.data, image.data + image.bufferSize);
+    std::uint8_t* const buffer = image.data;
+    EXPECT_EQ(0, image.CopyFrom(image));
+    EXPECT_EQ(buffer, image.data);
+    EXPECT_EQ(before, std::vector<std::uint8_t>(image.data, image.data + image.bufferSize));
+    EXPECT_EQ(5, image.width);
+    EXPECT_EQ(2, image.roiWidth);
 }
 
 TEST(CopyFrom, CopiesFloatImages) {
