@@ -47,8 +47,13 @@ struct JpegReader {
     ~JpegReader() { jpeg_destroy_decompress(&cinfo); }
 };
 
-// What a jump out of libjpeg means.
+// What a jump out of libjpeg means. A frame header read whole that is beyond
+// our limits is the reason: libjpeg's own limit of 65500 pixels a side fails
+// the header read. Once the data ran out, the size may be made of the end
+// marker the source stands in with.
 DecodeResult Failure(const JpegReader& r) {
+    if (!r.source.ranOut && !FitsDecodeLimits(r.cinfo.image_width, r.cinfo.image_height))
+        return DecodeResult::TooLarge;
     return r.errors.pub.msg_code == JERR_OUT_OF_MEMORY ? DecodeResult::OutOfMemory
                                                        : DecodeResult::Damaged;
 }

@@ -1,6 +1,7 @@
 // libpng leaves a failed decode by longjmp to the setjmp of the function that
 // made the failing call. Those functions therefore hold no object with a
 // destructor; everything that must be freed lives in their callers.
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -8,7 +9,25 @@
 #include "DecodeFormats.h"
 #include "MemorySources.h"
 
+#include <zlib.h>
+
 namespace {
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// Whether the IHDR chunk, whole and with a good CRC, declares a size beyond
+// our limits. Checked before libpng sees the file: its own limit of a million
+// pixels a side would otherwise report such a file as damaged.
+bool HeaderTooLarge(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kIhdr = 8, kIhdrEnd = kIhdr + 4 + 4 + 13 + 4;  // length, type, data, CRC
+    if (size < kIhdrEnd || BigEndian32(data + kIhdr) != 13 || std::memcmp(data + kIhdr + 4, "IHDR", 4) != 0)
+        return false;
+    const std::uint8_t* chunk = data + kIhdr + 4;
+    if (crc32(crc32(0, nullptr, 0), chunk, 4 + 13) != BigEndian32(chunk + 4 + 13)) return false;
+    return !FitsDecodeLimits(BigEndian32(chunk + 4), BigEndian32(chunk + 8));
+}
 
 [[noreturn]] void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -54,7 +73,8 @@ DecodeResult ReadImage(PngReader& r, png_bytepp rows) {
 }  // namespace
 
 DecodeResult DecodePng(const std::uint8_t* data, std::size_t size, ArgbFrame& frame) {
-    if (size > std::numeric_limits<std::uint32_t>::max()) return DecodeResult::TooLarge;
+    if (size > std::numeric_limits<std::uint32_t>::max() || HeaderTooLarge(data, size))
+        return DecodeResult::TooLarge;
     PngReader r;
     r.block = {data, static_cast<std::uint32_t>(size), 0};
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);

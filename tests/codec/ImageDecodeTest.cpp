@@ -250,6 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"PNG 0 pixels wide", [] { return PngSized(0, 7); }, DecodeResult::Damaged},
         DamageCase{"PNG wider than 32768", [] { return PngSized(32769, 1); }, DecodeResult::TooLarge},
         DamageCase{"PNG over 2^26 pixels", [] { return PngSized(8192, 8193); }, DecodeResult::TooLarge},
+        // Beyond libpng's own limit of a million a side: still our reason.
+        DamageCase{"PNG 1000001 wide", [] { return PngSized(1000001, 1); }, DecodeResult::TooLarge},
+        DamageCase{"PNG 2^31 - 1 high", [] { return PngSized(1, 0x7FFFFFFF); }, DecodeResult::TooLarge},
+        DamageCase{"PNG 1000001 wide, cut after its header",
+                   [] { Bytes p = PngSized(1000001, 1); p.resize(33); return p; }, DecodeResult::TooLarge},
+        DamageCase{"PNG 1000001 wide with a bad header CRC",
+                   [] { Bytes p = PngSized(1000001, 1); p[29] ^= 1; return p; }, DecodeResult::Damaged},
         // At the limits the header passes, and the missing rows fail.
         DamageCase{"PNG of 2^26 pixels", [] { return PngSized(8192, 8192); }, DecodeResult::Damaged},
         DamageCase{"PNG 32768 wide", [] { return PngSized(32768, 1); }, DecodeResult::Damaged},
@@ -259,6 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"JPEG of no height", [] { return JpegSized(37, 0); }, DecodeResult::Damaged},
         DamageCase{"JPEG wider than 32768", [] { return JpegSized(32769, 1); }, DecodeResult::TooLarge},
         DamageCase{"JPEG over 2^26 pixels", [] { return JpegSized(8192, 8193); }, DecodeResult::TooLarge},
+        // Beyond libjpeg's own limit of 65500 a side: still our reason.
+        DamageCase{"JPEG 65501 wide", [] { return JpegSized(65501, 1); }, DecodeResult::TooLarge},
+        DamageCase{"JPEG 65535 high", [] { return JpegSized(1, 65535); }, DecodeResult::TooLarge},
         DamageCase{"JPEG of 2^26 pixels, data for far fewer", [] { return JpegSized(8192, 8192); },
                    DecodeResult::Damaged},
         DamageCase{"JPEG with junk before a marker: a libjpeg warning",
