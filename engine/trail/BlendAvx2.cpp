@@ -18,8 +18,6 @@
 #include <climits>
 #include <cstring>
 
-#include "Numeric.h"
-
 #define KV_AVX2 __attribute__((target("avx2,fma")))
 
 namespace {
@@ -45,9 +43,8 @@ KV_AVX2 inline __m256i Join(__m128i low, __m128i high) {
 // Four 32-bit lane masks as masks of four double lanes.
 KV_AVX2 inline __m256d Wide(__m128i mask) { return _mm256_castsi256_pd(_mm256_cvtepi32_epi64(mask)); }
 
-// (draw / 32767.0 - 0.5) * amplitude of the draws that four states yield.
-KV_AVX2 inline __m256d Jitter(__m128i states, __m256d amplitude) {
-    const __m128i draws = _mm_and_si128(_mm_srli_epi32(states, 16), _mm_set1_epi32(0x7FFF));
+// (draw / 32767.0 - 0.5) * amplitude of four draws.
+KV_AVX2 inline __m256d Jitter(__m128i draws, __m256d amplitude) {
     const __m256d unit = _mm256_div_pd(_mm256_cvtepi32_pd(draws), _mm256_set1_pd(32767.0));
     return _mm256_mul_pd(_mm256_sub_pd(unit, _mm256_set1_pd(0.5)), amplitude);
 }
@@ -57,16 +54,11 @@ KV_AVX2 inline __m128 Displacement(__m256d jitter, __m256d w, __m256d wind, __m2
     return _mm256_cvtpd_ps(_mm256_sub_pd(jitter, _mm256_fmadd_pd(w, wind, _mm256_mul_pd(offset, zoom))));
 }
 
-// The set-up of a tile row, eight pixels at a time: the states of lane j are
-// reached from the row's by j pixels' worth of steps, and each vector's from
-// the last by eight.
+// The set-up of a tile row, eight pixels at a time, in two halves.
 KV_AVX2 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
                             std::uint32_t state, float* dx, float* dy) {
     const WorkingValues& v = job.values;
-    const LcgStep* ahead = job.pixelsAhead;
-    __m256i states = RowStates(ahead, state);
-    const __m256i eightMul = Splat(ahead[8].mul), eightAdd = Splat(ahead[8].add);
-    const __m256i drawMul = Splat(kJitterStep.mul), drawAdd = Splat(kJitterStep.add);
+    RowDraws draws(job.pixelsAhead, state);
     const __m256d amplitude = _mm256_set1_pd(v.jitterAmplitude), zoom = _mm256_set1_pd(v.zoomFactor),
                   windX = _mm256_set1_pd(job.windX), windY = _mm256_set1_pd(job.windY),
                   centerX = _mm256_set1_pd(v.centerX), row = _mm256_set1_pd(job.window->Row(y)),
@@ -75,7 +67,8 @@ KV_AVX2 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_
     __m256i moved = _mm256_setzero_si256();
     for (std::int32_t x = x0; x < x1; x += 8, dx += 8, dy += 8) {
         const __m256i live = LiveLanes(x1 - x);
-        const __m256i first = Step(states, drawMul, drawAdd), second = Step(first, drawMul, drawAdd);
+        __m256i first, second;
+        draws.Next(first, second);
         __m128 toX[2], toY[2];
         for (int h = 0; h < 2; ++h) {
             const __m256i liveColumns = _mm256_castpd_si256(Wide(Half(live, h)));
@@ -92,7 +85,6 @@ KV_AVX2 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_
         const __m256 nonZero = _mm256_or_ps(_mm256_cmp_ps(allX, _mm256_setzero_ps(), _CMP_NEQ_UQ),
                                             _mm256_cmp_ps(allY, _mm256_setzero_ps(), _CMP_NEQ_UQ));
         moved = _mm256_or_si256(moved, _mm256_and_si256(live, _mm256_castps_si256(nonZero)));
-        states = Step(states, eightMul, eightAdd);
     }
     return _mm256_testz_si256(moved, moved);
 }
@@ -159,14 +151,13 @@ struct BlendLanes {
     KV_AVX2 explicit BlendLanes(const WorkingValues& v)
         : weight(_mm256_set1_pd(v.blendWeight)),
           keep(_mm256_set1_pd(1 - double{v.blendWeight})),
-          key(Splat(KeyPixel(v))),
-          tolerance(_mm256_set1_epi32(TruncateToInt32(v.colorTolerance))),
+          keys(v),
           keyRed(_mm256_set1_pd(v.keyRed)),
           keyGreen(_mm256_set1_pd(v.keyGreen)),
           keyBlue(_mm256_set1_pd(v.keyBlue)) {}
 
     __m256d weight, keep;
-    __m256i key, tolerance;
+    KeyTest keys;
     __m256d keyRed, keyGreen, keyBlue;
 };
 
@@ -218,7 +209,7 @@ template <bool kTreat>
 KV_AVX2 inline void TreatAndBlend8(const BlendLanes& b, const FrameLanes& h, __m256i in, __m256i pixels,
                                    TileScratch& s, std::size_t i) {
     __m256i toGrey = _mm256_setzero_si256();
-    if constexpr (kTreat) toGrey = _mm256_cmpgt_epi32(KeyDistance(pixels, b.key), b.tolerance);
+    if constexpr (kTreat) toGrey = b.keys.Farther(pixels);
     const bool whole = _mm256_testc_si256(in, _mm256_set1_epi32(-1));
     for (int half = 0; half < 2; ++half)
         TreatAndBlend<kTreat>(b, h.f, Half(pixels, half), Half(toGrey, half), Half(in, half), whole, s,

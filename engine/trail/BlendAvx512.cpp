@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "EngineState.h"
-#include "Numeric.h"
 
 #define KV_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vbmi")))
 
@@ -41,14 +40,13 @@ struct BlendLanes {
     KV_AVX512 explicit BlendLanes(const WorkingValues& v)
         : weight(_mm512_set1_pd(v.blendWeight)),
           keep(_mm512_set1_pd(1 - double{v.blendWeight})),
-          key(Splat(KeyPixel(v))),
-          tolerance(_mm256_set1_epi32(TruncateToInt32(v.colorTolerance))),
+          keys(v),
           keyRedD(_mm512_set1_pd(v.keyRed)),
           keyGreenD(_mm512_set1_pd(v.keyGreen)),
           keyBlueD(_mm512_set1_pd(v.keyBlue)) {}
 
     __m512d weight, keep;
-    __m256i key, tolerance;  // key: R, G, B, 0 as pixel bytes
+    KeyTest keys;
     __m512d keyRedD, keyGreenD, keyBlueD;
 };
 
@@ -73,10 +71,10 @@ KV_AVX512 inline void TreatAndBlend(const BlendLanes& b, const FrameLanes& h, __
         const __m512d luma = RoundToFloat(_mm512_add_pd(
             _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.587), g), _mm512_mul_pd(_mm512_set1_pd(0.299), r)),
             _mm512_mul_pd(_mm512_set1_pd(0.114), bl)));
-        const __mmask8 toKey = _mm256_cmple_epi32_mask(KeyDistance(pixels, b.key), b.tolerance);
-        const __m512d tr = _mm512_mask_blend_pd(toKey, luma, b.keyRedD);
-        const __m512d tg = _mm512_mask_blend_pd(toKey, luma, b.keyGreenD);
-        const __m512d tb = _mm512_mask_blend_pd(toKey, luma, b.keyBlueD);
+        const __mmask8 toGrey = _mm256_movepi32_mask(b.keys.Farther(pixels));
+        const __m512d tr = _mm512_mask_blend_pd(toGrey, b.keyRedD, luma);
+        const __m512d tg = _mm512_mask_blend_pd(toGrey, b.keyGreenD, luma);
+        const __m512d tb = _mm512_mask_blend_pd(toGrey, b.keyBlueD, luma);
         r = RoundToFloat(_mm512_add_pd(r, _mm512_mul_pd(_mm512_sub_pd(tr, r), h.f)));
         g = RoundToFloat(_mm512_add_pd(g, _mm512_mul_pd(_mm512_sub_pd(tg, g), h.f)));
         bl = RoundToFloat(_mm512_add_pd(bl, _mm512_mul_pd(_mm512_sub_pd(tb, bl), h.f)));
@@ -114,9 +112,8 @@ inline __mmask8 LiveLanes(std::int32_t left) {
 // The bytes of the live lanes' pixels, three a lane.
 inline __mmask32 Bytes(__mmask8 live) { return (1u << (3 * __builtin_popcount(live))) - 1; }
 
-// (draw / 32767.0 - 0.5) * amplitude of the draw that each state yields.
-KV_AVX512 inline __m512d Jitter(__m256i states, __m512d amplitude) {
-    const __m256i draws = _mm256_and_si256(_mm256_srli_epi32(states, 16), _mm256_set1_epi32(0x7FFF));
+// (draw / 32767.0 - 0.5) * amplitude of eight draws.
+KV_AVX512 inline __m512d Jitter(__m256i draws, __m512d amplitude) {
     const __m512d unit = _mm512_div_pd(_mm512_cvtepi32_pd(draws), _mm512_set1_pd(32767.0));
     return _mm512_mul_pd(_mm512_sub_pd(unit, _mm512_set1_pd(0.5)), amplitude);
 }
@@ -127,16 +124,11 @@ KV_AVX512 inline __m256 Displacement(__m512d jitter, __m512d w, __m512d wind, __
     return _mm512_cvtpd_ps(_mm512_sub_pd(jitter, drift));
 }
 
-// The set-up of a tile row, eight pixels at a time: the states of lane j are
-// reached from the row's by j pixels' worth of steps, and each vector's from
-// the last by eight.
+// The set-up of a tile row, eight pixels at a time.
 KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
                               std::uint32_t state, float* dx, float* dy) {
     const WorkingValues& v = job.values;
-    const LcgStep* ahead = job.pixelsAhead;
-    __m256i states = RowStates(ahead, state);
-    const __m256i eightMul = Splat(ahead[8].mul), eightAdd = Splat(ahead[8].add);
-    const __m256i drawMul = Splat(kJitterStep.mul), drawAdd = Splat(kJitterStep.add);
+    RowDraws draws(job.pixelsAhead, state);
     const __m512d amplitude = _mm512_set1_pd(v.jitterAmplitude), zoom = _mm512_set1_pd(v.zoomFactor),
                   windX = _mm512_set1_pd(job.windX), windY = _mm512_set1_pd(job.windY),
                   centerX = _mm512_set1_pd(v.centerX), row = _mm512_set1_pd(job.window->Row(y)),
@@ -145,8 +137,9 @@ KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int3
     __mmask8 moved = 0;
     for (std::int32_t x = x0; x < x1; x += 8, dx += 8, dy += 8) {
         const __mmask8 live = LiveLanes(x1 - x);
-        const __m256i first = Step(states, drawMul, drawAdd);
-        const __m512d jx = Jitter(first, amplitude), jy = Jitter(Step(first, drawMul, drawAdd), amplitude);
+        __m256i first, second;
+        draws.Next(first, second);
+        const __m512d jx = Jitter(first, amplitude), jy = Jitter(second, amplitude);
         const __m512d w = RoundToFloat(_mm512_mul_pd(row, _mm512_maskz_loadu_pd(live, columns + x)));
         const __m512d xs = _mm512_add_pd(_mm512_set1_pd(x), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0));
         const __m512d ex = RoundToFloat(_mm512_sub_pd(xs, centerX));
@@ -155,7 +148,6 @@ KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int3
         _mm256_mask_storeu_ps(dy, live, toY);
         moved |= _mm256_mask_cmp_ps_mask(live, toX, _mm256_setzero_ps(), _CMP_NEQ_UQ) |
                  _mm256_mask_cmp_ps_mask(live, toY, _mm256_setzero_ps(), _CMP_NEQ_UQ);
-        states = Step(states, eightMul, eightAdd);
     }
     return moved == 0;
 }
