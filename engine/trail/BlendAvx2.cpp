@@ -164,7 +164,8 @@ struct BlendLanes {
 // Blends four samples of one channel into the running values (floats) at
 // `acc`, in the lanes of `in`.
 KV_AVX2 inline void Blend(float* acc, __m128i in, bool whole, __m256d sample, const BlendLanes& b) {
-    const __m256d blended = _mm256_fmadd_pd(sample, b.weight, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(acc)), b.keep));
+    const __m256d kept = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(acc)), b.keep);
+    const __m256d blended = _mm256_fmadd_pd(sample, b.weight, kept);
     if (whole)
         _mm_storeu_ps(acc, _mm256_cvtpd_ps(blended));
     else

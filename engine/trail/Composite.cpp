@@ -52,22 +52,22 @@ const CompositeKernels& KernelsFor(VectorLevel level) {
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
     const std::int32_t tileWidth = tile.x1 - tile.x0;
     const std::size_t pixels = static_cast<std::size_t>(tileWidth) * (tile.y1 - tile.y0);
+    const CompositeKernels& kernels = *job.kernels;
     bool still = true;  // every pixel samples every trail frame at its own place
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
         // Pixel (x, y) is drawn for after the 2 (x height + y) draws before it.
         const std::uint32_t state =
             JitterSteps(2 * (std::uint64_t{static_cast<std::uint32_t>(tile.x0)} * job.height + y))(job.jitter);
-        still = job.kernels->setUpRow(job, y, tile.x0, tile.x1, state, &scratch.dx[row], &scratch.dy[row]) && still;
+        still = kernels.setUpRow(job, y, tile.x0, tile.x1, state, &scratch.dx[row], &scratch.dy[row]) && still;
     }
     std::fill_n(scratch.red.begin(), pixels, 0.0f);
     std::fill_n(scratch.green.begin(), pixels, 0.0f);
     std::fill_n(scratch.blue.begin(), pixels, 0.0f);
 
     // A few trail frames per pass, oldest first: the running values stay in
-    // registers between them, and the scattered loads of several frames can
-    // be in flight at once.
-    const CompositeKernels& kernels = *job.kernels;
+    // registers or the first-level cache between them, and the scattered
+    // loads of several frames can be in flight at once.
     const BlendFrameKernel blend = still && kernels.blendStill ? kernels.blendStill : kernels.blendFrame;
     for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; k -= kFramesPerPass) {
         blend(job, tile, scratch, k, std::max(k - kFramesPerPass + 1, 0));
@@ -76,7 +76,7 @@ void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& s
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
         kernels.storeRow(&scratch.red[row], &scratch.green[row], &scratch.blue[row], tileWidth,
-                     job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0);
+                         job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0);
     }
 }
 
