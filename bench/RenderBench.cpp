@@ -1,8 +1,9 @@
 // One frame of the effect at 1920 x 1080, fed from an in-memory clip:
 // Filter_SetParameters + Filter_ProcessFrame, by the engine on one thread and
-// on all cores, and by the literal reference model of tests/reference. Ends
-// with the engine's speed-up over the reference, and the peak memory of the
-// process after each engine case (the cases run from the smallest trail up).
+// on all cores with each kernel level, and by the literal reference model of
+// tests/reference. Ends with the levels side by side and the engine's
+// speed-up over the reference; each engine case also reports the peak memory
+// of the process so far.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -88,9 +89,20 @@ std::int32_t RenderFrame(const Settings& s, Clip& clip, std::vector<PF_Pixel>& o
                                clip.current, kClipFrames);
 }
 
-// Arguments: vaskIntensity in percent, effects on, worker threads (0: all cores).
+// The composite's kernel levels, by the benchmark's argument.
+const VectorLevel kLevels[] = {VectorLevel::kPortable, VectorLevel::kAvx2, VectorLevel::kAvx512};
+const char* const kLevelNames[] = {"portable", "AVX2", "AVX-512"};
+
+// Arguments: vaskIntensity in percent, effects on, worker threads (0: all
+// cores), kernel level (0 portable, 1 AVX2, 2 AVX-512).
 void BM_Engine(benchmark::State& state) {
     const Settings settings(state);
+    const VectorLevel level = kLevels[state.range(3)];
+    if (HighestLevel(ThisProcessor()) < level) {
+        state.SkipWithError((std::string("the processor has no ") + kLevelNames[state.range(3)]).c_str());
+        return;
+    }
+    SetEngineLevelCap(level);
     SetEngineThreads(static_cast<int>(state.range(2)));
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
@@ -101,6 +113,7 @@ void BM_Engine(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RenderFrame(settings, clip, out));
     Filter_FinalizePlugin();
     SetEngineThreads(0);
+    SetEngineLevelCap(VectorLevel::kAvx512);
     state.counters["peak_MB"] = PeakMegabytes();
 }
 
@@ -132,8 +145,15 @@ void BM_Reference(benchmark::State& state) {
 BENCHMARK(BM_Engine)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->ArgNames({"vask", "effects", "threads"})
-    ->ArgsProduct({{30, 100}, {1, 0}, {1, 0}})
+    ->ArgNames({"vask", "effects", "threads", "isa"})
+    // The levels of one case one after another, so that they meet the same
+    // machine.
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const int threads : {1, 0})
+            for (const int effects : {1, 0})
+                for (const int vask : {30, 100})
+                    for (const int isa : {2, 1, 0}) b->Args({vask, effects, threads, isa});
+    })
     ->Iterations(6);
 BENCHMARK(BM_SetParameters)->Unit(benchmark::kMillisecond)->ArgNames({"vask", "effects"})->Args({100, 1});
 BENCHMARK(BM_Reference)
@@ -143,29 +163,59 @@ BENCHMARK(BM_Reference)
     ->ArgsProduct({{30, 100}, {1, 0}})
     ->Iterations(1);
 
-// Keeps every run's time per iteration, to print the ratios at the end.
+// Keeps every run's time per iteration, to print the levels side by side
+// and the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs)
+            if (!run.error_occurred) seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void PrintRatios() const {
-        std::printf("\nSpeed-up over the reference (%u cores):\n", std::thread::hardware_concurrency());
+        std::printf("\nKernel levels (ms), and AVX2 against the others:\n");
+        for (const char* vask : {"30", "100"})
+            for (const char* effects : {"1", "0"})
+                for (const char* threads : {"1", "0"}) {
+                    double ms[3];
+                    for (int isa = 0; isa < 3; ++isa) ms[isa] = Find(Engine(vask, effects, threads, isa));
+                    if (ms[0] == 0 && ms[1] == 0 && ms[2] == 0) continue;
+                    std::printf("  vask %3s%%, effects %-3s, %-9s:", vask, *effects == '1' ? "on" : "off",
+                                *threads == '1' ? "1 thread" : "all cores");
+                    for (int isa = 2; isa >= 0; --isa)
+                        if (ms[isa] > 0) std::printf("  %s %.1f", kLevelNames[isa], ms[isa]);
+                    if (ms[1] > 0 && ms[2] > 0) std::printf("  | AVX2 / AVX-512 %.2fx", ms[1] / ms[2]);
+                    if (ms[1] > 0 && ms[0] > 0) std::printf("  | portable / AVX2 %.2fx", ms[0] / ms[1]);
+                    std::printf("\n");
+                }
+        std::printf("\nSpeed-up over the reference, highest level (%u cores):\n", std::thread::hardware_concurrency());
         for (const char* vask : {"30", "100"})
             for (const char* effects : {"1", "0"}) {
-                const std::string suffix = std::string("/vask:") + vask + "/effects:" + effects;
-                const auto reference = seconds_.find("BM_Reference" + suffix + "/iterations:1/real_time");
-                const auto one = seconds_.find("BM_Engine" + suffix + "/threads:1/iterations:6/real_time");
-                const auto all = seconds_.find("BM_Engine" + suffix + "/threads:0/iterations:6/real_time");
-                if (reference == seconds_.end() || one == seconds_.end() || all == seconds_.end()) continue;
+                const double reference = Find(std::string("BM_Reference/vask:") + vask + "/effects:" + effects +
+                                              "/iterations:1/real_time");
+                const double one = Highest(vask, effects, "1"), all = Highest(vask, effects, "0");
+                if (reference == 0 || one == 0 || all == 0) continue;
                 std::printf("  vask %s%%, effects %s: one thread %.1fx, all cores %.1fx\n", vask,
-                            *effects == '1' ? "on" : "off", reference->second / one->second,
-                            reference->second / all->second);
+                            *effects == '1' ? "on" : "off", reference / one, reference / all);
             }
     }
 
 private:
+    static std::string Engine(const char* vask, const char* effects, const char* threads, int isa) {
+        return std::string("BM_Engine/vask:") + vask + "/effects:" + effects + "/threads:" + threads +
+               "/isa:" + std::to_string(isa) + "/iterations:6/real_time";
+    }
+    // The time at the highest level that ran.
+    double Highest(const char* vask, const char* effects, const char* threads) const {
+        for (int isa = 2; isa >= 0; --isa)
+            if (const double ms = Find(Engine(vask, effects, threads, isa)); ms > 0) return ms;
+        return 0;
+    }
+    // Milliseconds, or 0 when the run is missing or was skipped.
+    double Find(const std::string& name) const {
+        const auto run = seconds_.find(name);
+        return run == seconds_.end() ? 0 : run->second;
+    }
     std::map<std::string, double> seconds_;
 };
 

@@ -1,23 +1,21 @@
-// The vector kernels (tile set-up, blends, byte store): eight pixels of a
+// The AVX-512 kernels (tile set-up, blends, byte store): eight pixels of a
 // tile row at a time, in double lanes, with the same operations in the same
-// order as the portable kernels, so the bytes come out the same. x + dx k is fused: dx k is exact (24 by 7 bits),
-// so fusing rounds once where the plain form rounds once too.
-#include "Composite.h"
+// order as the portable kernels, so the bytes come out the same. x + dx k is
+// fused: dx k is exact (24 by 7 bits), so fusing rounds once where the plain
+// form rounds once too.
+#include "VectorLanes.h"
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-
-// GCC 12's intrinsics headers trip this warning on their own placeholders.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
+#if defined(KV_VECTOR_KERNELS)
 
 #include <algorithm>
 
 #include "EngineState.h"
-#include "Numeric.h"
 
 #define KV_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vbmi")))
 
 namespace {
+
+using namespace lanes;
 
 KV_AVX512 inline __m512d RoundToFloat(__m512d v) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(v)); }
 
@@ -42,14 +40,13 @@ struct BlendLanes {
     KV_AVX512 explicit BlendLanes(const WorkingValues& v)
         : weight(_mm512_set1_pd(v.blendWeight)),
           keep(_mm512_set1_pd(1 - double{v.blendWeight})),
-          key(_mm256_set1_epi32(v.keyRed | v.keyGreen << 8 | v.keyBlue << 16)),
-          tolerance(_mm256_set1_epi32(TruncateToInt32(v.colorTolerance))),
+          keys(v),
           keyRedD(_mm512_set1_pd(v.keyRed)),
           keyGreenD(_mm512_set1_pd(v.keyGreen)),
           keyBlueD(_mm512_set1_pd(v.keyBlue)) {}
 
     __m512d weight, keep;
-    __m256i key, tolerance;  // key: R, G, B, 0 as pixel bytes
+    KeyTest keys;
     __m512d keyRedD, keyGreenD, keyBlueD;
 };
 
@@ -64,14 +61,6 @@ struct Running {
     __m512d red, green, blue;
 };
 
-// |R - key red| + |G - key green| + |B - key blue| of eight 4-byte pixels,
-// worked out on the bytes; the fourth byte of each pixel weighs nothing.
-KV_AVX512 inline __m256i KeyDistance(__m256i pixels, __m256i key) {
-    const __m256i difference = _mm256_or_si256(_mm256_subs_epu8(pixels, key), _mm256_subs_epu8(key, pixels));
-    const __m256i sums = _mm256_maddubs_epi16(difference, _mm256_set1_epi32(0x00010101));
-    return _mm256_madd_epi16(sums, _mm256_set1_epi16(1));
-}
-
 // Colour treatment of eight samples of trail frame h (4-byte pixels: R, G,
 // B and a byte that is not read), then the blend of the lanes of `in`.
 template <bool kTreat>
@@ -82,10 +71,10 @@ KV_AVX512 inline void TreatAndBlend(const BlendLanes& b, const FrameLanes& h, __
         const __m512d luma = RoundToFloat(_mm512_add_pd(
             _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.587), g), _mm512_mul_pd(_mm512_set1_pd(0.299), r)),
             _mm512_mul_pd(_mm512_set1_pd(0.114), bl)));
-        const __mmask8 toKey = _mm256_cmple_epi32_mask(KeyDistance(pixels, b.key), b.tolerance);
-        const __m512d tr = _mm512_mask_blend_pd(toKey, luma, b.keyRedD);
-        const __m512d tg = _mm512_mask_blend_pd(toKey, luma, b.keyGreenD);
-        const __m512d tb = _mm512_mask_blend_pd(toKey, luma, b.keyBlueD);
+        const __mmask8 toGrey = _mm256_movepi32_mask(b.keys.Farther(pixels));
+        const __m512d tr = _mm512_mask_blend_pd(toGrey, b.keyRedD, luma);
+        const __m512d tg = _mm512_mask_blend_pd(toGrey, b.keyGreenD, luma);
+        const __m512d tb = _mm512_mask_blend_pd(toGrey, b.keyBlueD, luma);
         r = RoundToFloat(_mm512_add_pd(r, _mm512_mul_pd(_mm512_sub_pd(tr, r), h.f)));
         g = RoundToFloat(_mm512_add_pd(g, _mm512_mul_pd(_mm512_sub_pd(tg, g), h.f)));
         bl = RoundToFloat(_mm512_add_pd(bl, _mm512_mul_pd(_mm512_sub_pd(tb, bl), h.f)));
@@ -123,16 +112,8 @@ inline __mmask8 LiveLanes(std::int32_t left) {
 // The bytes of the live lanes' pixels, three a lane.
 inline __mmask32 Bytes(__mmask8 live) { return (1u << (3 * __builtin_popcount(live))) - 1; }
 
-KV_AVX512 inline __m256i Splat(std::uint32_t value) { return _mm256_set1_epi32(static_cast<int>(value)); }
-
-// Generator states, lane by lane: state * mul + add (mod 2^32).
-KV_AVX512 inline __m256i Step(__m256i states, __m256i mul, __m256i add) {
-    return _mm256_add_epi32(_mm256_mullo_epi32(states, mul), add);
-}
-
-// (draw / 32767.0 - 0.5) * amplitude of the draw that each state yields.
-KV_AVX512 inline __m512d Jitter(__m256i states, __m512d amplitude) {
-    const __m256i draws = _mm256_and_si256(_mm256_srli_epi32(states, 16), _mm256_set1_epi32(0x7FFF));
+// (draw / 32767.0 - 0.5) * amplitude of eight draws.
+KV_AVX512 inline __m512d Jitter(__m256i draws, __m512d amplitude) {
     const __m512d unit = _mm512_div_pd(_mm512_cvtepi32_pd(draws), _mm512_set1_pd(32767.0));
     return _mm512_mul_pd(_mm512_sub_pd(unit, _mm512_set1_pd(0.5)), amplitude);
 }
@@ -143,20 +124,11 @@ KV_AVX512 inline __m256 Displacement(__m512d jitter, __m512d w, __m512d wind, __
     return _mm512_cvtpd_ps(_mm512_sub_pd(jitter, drift));
 }
 
-// The set-up of a tile row, eight pixels at a time: the states of lane j are
-// reached from the row's by j pixels' worth of steps, and each vector's from
-// the last by eight.
+// The set-up of a tile row, eight pixels at a time.
 KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int32_t x0, std::int32_t x1,
                               std::uint32_t state, float* dx, float* dy) {
     const WorkingValues& v = job.values;
-    const LcgStep* ahead = job.pixelsAhead;
-    __m256i states = Step(Splat(state),
-                          _mm256_setr_epi32(ahead[0].mul, ahead[1].mul, ahead[2].mul, ahead[3].mul, ahead[4].mul,
-                                            ahead[5].mul, ahead[6].mul, ahead[7].mul),
-                          _mm256_setr_epi32(ahead[0].add, ahead[1].add, ahead[2].add, ahead[3].add, ahead[4].add,
-                                            ahead[5].add, ahead[6].add, ahead[7].add));
-    const __m256i eightMul = Splat(ahead[8].mul), eightAdd = Splat(ahead[8].add);
-    const __m256i drawMul = Splat(kJitterStep.mul), drawAdd = Splat(kJitterStep.add);
+    RowDraws draws(job.pixelsAhead, state);
     const __m512d amplitude = _mm512_set1_pd(v.jitterAmplitude), zoom = _mm512_set1_pd(v.zoomFactor),
                   windX = _mm512_set1_pd(job.windX), windY = _mm512_set1_pd(job.windY),
                   centerX = _mm512_set1_pd(v.centerX), row = _mm512_set1_pd(job.window->Row(y)),
@@ -165,8 +137,9 @@ KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int3
     __mmask8 moved = 0;
     for (std::int32_t x = x0; x < x1; x += 8, dx += 8, dy += 8) {
         const __mmask8 live = LiveLanes(x1 - x);
-        const __m256i first = Step(states, drawMul, drawAdd);
-        const __m512d jx = Jitter(first, amplitude), jy = Jitter(Step(first, drawMul, drawAdd), amplitude);
+        __m256i first, second;
+        draws.Next(first, second);
+        const __m512d jx = Jitter(first, amplitude), jy = Jitter(second, amplitude);
         const __m512d w = RoundToFloat(_mm512_mul_pd(row, _mm512_maskz_loadu_pd(live, columns + x)));
         const __m512d xs = _mm512_add_pd(_mm512_set1_pd(x), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0));
         const __m512d ex = RoundToFloat(_mm512_sub_pd(xs, centerX));
@@ -175,7 +148,6 @@ KV_AVX512 bool SetUpRowVector(const CompositeJob& job, std::int32_t y, std::int3
         _mm256_mask_storeu_ps(dy, live, toY);
         moved |= _mm256_mask_cmp_ps_mask(live, toX, _mm256_setzero_ps(), _CMP_NEQ_UQ) |
                  _mm256_mask_cmp_ps_mask(live, toY, _mm256_setzero_ps(), _CMP_NEQ_UQ);
-        states = Step(states, eightMul, eightAdd);
     }
     return moved == 0;
 }
@@ -204,10 +176,6 @@ KV_AVX512 void StoreRowVector(const float* red, const float* green, const float*
                                 _mm512_permutexvar_epi8(interleave, planes));
     }
 }
-
-// A gathered sample: the pixel's R, G, B in the low three bytes and
-// kInBounds set, or 0 when the sample fell outside its trail frame.
-constexpr std::uint32_t kInBounds = 1u << 24;
 
 // Any displacement. A tile row's samples of every frame of the pass are
 // gathered first, as independent loads that can all be in flight at once,
@@ -261,8 +229,6 @@ KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileSc
     }
 }
 
-constexpr std::int32_t kRowsAhead = 2;
-
 // No displacement: the eight samples are the eight pixels themselves, read
 // as 24 bytes and split into channels.
 template <bool kTreat>
@@ -278,16 +244,7 @@ KV_AVX512 void BlendStill(const CompositeJob& job, const TileRect& tile, TileScr
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
-        // The rows two ahead, into the first-level cache: each frame's rows are
-        // too short a stream for the processor to foresee.
-        if (y + kRowsAhead < tile.y1) {
-            for (std::int32_t k = kHigh; k >= kLow; --k) {
-                const std::uint8_t* ahead =
-                    frames[k].pixels + std::ptrdiff_t{y + kRowsAhead} * frames[k].rowStride + 3 * tile.x0;
-                for (std::int32_t b = 0; b < 3 * tileWidth; b += 64)
-                    _mm_prefetch(reinterpret_cast<const char*>(ahead + b), _MM_HINT_T0);
-            }
-        }
+        FetchRowsAhead(job, tile, y, kHigh, kLow);
         // Two vectors at a time: their blend chains run side by side.
         for (std::int32_t c = 0; c < tileWidth; c += 16) {
             const std::size_t i = row + c;
@@ -309,41 +266,16 @@ KV_AVX512 void BlendStill(const CompositeJob& job, const TileRect& tile, TileScr
     }
 }
 
-void BlendFramesVector(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
-                       std::int32_t kHigh, std::int32_t kLow) {
-    if (job.values.desaturate != 0)
-        BlendFrames<true>(job, tile, scratch, kHigh, kLow);
-    else
-        BlendFrames<false>(job, tile, scratch, kHigh, kLow);
-}
-
-void BlendStillVector(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
-                      std::int32_t kHigh, std::int32_t kLow) {
-    if (job.values.desaturate != 0)
-        BlendStill<true>(job, tile, scratch, kHigh, kLow);
-    else
-        BlendStill<false>(job, tile, scratch, kHigh, kLow);
-}
-
-bool Supported() {
-    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-                                  __builtin_cpu_supports("avx512vbmi");
-    return supported;
-}
+const CompositeKernels kAvx512{SetUpRowVector, StoreRowVector,
+                               Treated<BlendFrames<true>, BlendFrames<false>>,
+                               Treated<BlendStill<true>, BlendStill<false>>};
 
 }  // namespace
 
-SetUpRowKernel SetUpRowAvx512() { return Supported() ? SetUpRowVector : nullptr; }
-StoreRowKernel StoreRowAvx512() { return Supported() ? StoreRowVector : nullptr; }
-BlendFrameKernel BlendFrameAvx512() { return Supported() ? BlendFramesVector : nullptr; }
-BlendFrameKernel BlendStillAvx512() { return Supported() ? BlendStillVector : nullptr; }
+const CompositeKernels* Avx512Kernels() { return &kAvx512; }
 
 #else
 
-SetUpRowKernel SetUpRowAvx512() { return nullptr; }
-StoreRowKernel StoreRowAvx512() { return nullptr; }
-BlendFrameKernel BlendFrameAvx512() { return nullptr; }
-BlendFrameKernel BlendStillAvx512() { return nullptr; }
+const CompositeKernels* Avx512Kernels() { return nullptr; }
 
 #endif

@@ -41,33 +41,42 @@ void StoreRowScalar(const float* red, const float* green, const float* blue, std
     }
 }
 
+const CompositeKernels& KernelsFor(VectorLevel level) {
+    static const CompositeKernels portable{SetUpRowScalar, StoreRowScalar, BlendFrameScalar, nullptr};
+    // Highest first.
+    if (level >= VectorLevel::kAvx512 && Avx512Kernels()) return *Avx512Kernels();
+    if (level >= VectorLevel::kAvx2 && Avx2Kernels()) return *Avx2Kernels();
+    return portable;
+}
+
 void CompositeTile(const CompositeJob& job, const TileRect& tile, TileScratch& scratch) {
     const std::int32_t tileWidth = tile.x1 - tile.x0;
     const std::size_t pixels = static_cast<std::size_t>(tileWidth) * (tile.y1 - tile.y0);
+    const CompositeKernels& kernels = *job.kernels;
     bool still = true;  // every pixel samples every trail frame at its own place
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
         // Pixel (x, y) is drawn for after the 2 (x height + y) draws before it.
         const std::uint32_t state =
             JitterSteps(2 * (std::uint64_t{static_cast<std::uint32_t>(tile.x0)} * job.height + y))(job.jitter);
-        still = job.setUpRow(job, y, tile.x0, tile.x1, state, &scratch.dx[row], &scratch.dy[row]) && still;
+        still = kernels.setUpRow(job, y, tile.x0, tile.x1, state, &scratch.dx[row], &scratch.dy[row]) && still;
     }
     std::fill_n(scratch.red.begin(), pixels, 0.0f);
     std::fill_n(scratch.green.begin(), pixels, 0.0f);
     std::fill_n(scratch.blue.begin(), pixels, 0.0f);
 
     // A few trail frames per pass, oldest first: the running values stay in
-    // registers between them, and the scattered loads of several frames can
-    // be in flight at once.
-    const BlendFrameKernel blend = still && job.blendStill ? job.blendStill : job.blendFrame;
+    // registers or the first-level cache between them, and the scattered
+    // loads of several frames can be in flight at once.
+    const BlendFrameKernel blend = still && kernels.blendStill ? kernels.blendStill : kernels.blendFrame;
     for (std::int32_t k = static_cast<std::int32_t>(job.frames.size()) - 1; k >= 0; k -= kFramesPerPass) {
         blend(job, tile, scratch, k, std::max(k - kFramesPerPass + 1, 0));
     }
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
-        job.storeRow(&scratch.red[row], &scratch.green[row], &scratch.blue[row], tileWidth,
-                     job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0);
+        kernels.storeRow(&scratch.red[row], &scratch.green[row], &scratch.blue[row], tileWidth,
+                         job.out + std::ptrdiff_t{y} * job.outStride + 3 * tile.x0);
     }
 }
 
@@ -96,11 +105,7 @@ void CompositeTrail(EngineState& engine, WorkerPool& pool) {
     const float s = F32(std::sin(double{v.windAngle}));
     job.windX = F32(double{c} * v.windStrength);
     job.windY = F32(double{s} * v.windStrength);
-    const bool vectorized = EngineVectorized();
-    job.setUpRow = vectorized && SetUpRowAvx512() ? SetUpRowAvx512() : SetUpRowScalar;
-    job.storeRow = vectorized && StoreRowAvx512() ? StoreRowAvx512() : StoreRowScalar;
-    job.blendFrame = vectorized && BlendFrameAvx512() ? BlendFrameAvx512() : BlendFrameScalar;
-    job.blendStill = vectorized ? BlendStillAvx512() : nullptr;
+    job.kernels = &KernelsFor(EngineLevel());
 
     std::vector<TileScratch> scratch(static_cast<std::size_t>(pool.Threads()));
     const std::int32_t columns = (job.width + kTileWidth - 1) / kTileWidth;

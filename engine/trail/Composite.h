@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "EngineOptions.h"
 #include "EngineState.h"
 #include "Jitter.h"
 #include "Window.h"
@@ -56,6 +57,17 @@ using StoreRowKernel = void (*)(const float* red, const float* green, const floa
 using BlendFrameKernel = void (*)(const CompositeJob& job, const TileRect& tile,
                                   TileScratch& scratch, std::int32_t kHigh, std::int32_t kLow);
 
+// The kernels of one instruction set.
+struct CompositeKernels {
+    SetUpRowKernel setUpRow;
+    StoreRowKernel storeRow;
+    BlendFrameKernel blendFrame;
+    // The same for a tile whose every displacement is exactly 0 (the effect's
+    // defaults): each trail frame is read at the pixels' own places, whole
+    // rows at a time. May be null.
+    BlendFrameKernel blendStill;
+};
+
 // Everything the per-pixel blend reads, fixed for one frame.
 struct CompositeJob {
     WorkingValues values;
@@ -70,10 +82,7 @@ struct CompositeJob {
     // j = 0..8.
     LcgStep pixelsAhead[9];
     float windX, windY;  // wind drift per trail step where the window is 1
-    SetUpRowKernel setUpRow;
-    StoreRowKernel storeRow;
-    BlendFrameKernel blendFrame;
-    BlendFrameKernel blendStill;  // for tiles that do not move at all; may be null
+    const CompositeKernels* kernels;
 };
 
 // Composites one tile of at most kTileWidth x kTileHeight pixels. Pixel
@@ -85,19 +94,16 @@ bool SetUpRowScalar(const CompositeJob& job, std::int32_t y, std::int32_t x0, st
                     std::uint32_t state, float* dx, float* dy);
 void StoreRowScalar(const float* red, const float* green, const float* blue, std::int32_t count,
                     std::uint8_t* out);
-// The AVX-512 set-up and store, or null where the processor or the build has
-// none.
-SetUpRowKernel SetUpRowAvx512();
-StoreRowKernel StoreRowAvx512();
-
 void BlendFrameScalar(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
                       std::int32_t kHigh, std::int32_t kLow);
-// The AVX-512 kernel, or null where the processor or the build has none.
-BlendFrameKernel BlendFrameAvx512();
-// The same for a tile whose every displacement is exactly 0 (the effect's
-// defaults): each trail frame is read at the pixels' own places, whole rows
-// at a time. Null where the processor or the build has none.
-BlendFrameKernel BlendStillAvx512();
+
+// Each instruction set's kernels; null where the build has none. Whether the
+// processor runs them is EngineLevel's to say.
+const CompositeKernels* Avx2Kernels();
+const CompositeKernels* Avx512Kernels();
+
+// The kernels of the highest level up to `level` that the build has.
+const CompositeKernels& KernelsFor(VectorLevel level);
 
 // Blends trail frames trailCount..0 into every pixel of OutputImage and
 // advances the calling thread's jitter generator by 2 * width * height draws.

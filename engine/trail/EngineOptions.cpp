@@ -7,6 +7,7 @@ namespace {
 
 int configuredThreads = 0;
 bool vectorized = true;
+VectorLevel levelCap = VectorLevel::kAvx512;
 
 }  // namespace
 
@@ -31,4 +32,35 @@ bool EngineShuffles() {
 #else
     return false;
 #endif
+}
+
+ProcessorFeatures ThisProcessor() {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+    // libgcc (native and MinGW alike) reports the AVX features only when the
+    // system has enabled the AVX state in XCR0 (OSXSAVE, then XGETBV), and
+    // the AVX-512 ones only when it saves the opmask and upper ZMM state too;
+    // so no XGETBV of our own.
+    static const ProcessorFeatures features{
+        __builtin_cpu_supports("avx2") != 0,     __builtin_cpu_supports("fma") != 0,
+        __builtin_cpu_supports("avx512f") != 0,  __builtin_cpu_supports("avx512vl") != 0,
+        __builtin_cpu_supports("avx512bw") != 0, __builtin_cpu_supports("avx512dq") != 0,
+        __builtin_cpu_supports("avx512vbmi") != 0};
+    return features;
+#else
+    return {};
+#endif
+}
+
+VectorLevel HighestLevel(const ProcessorFeatures& f) {
+    // The AVX-512 kernels take some steps in AVX2 too.
+    const bool avx2 = f.avx2 && f.fma;
+    if (avx2 && f.avx512f && f.avx512vl && f.avx512bw && f.avx512dq && f.avx512vbmi) return VectorLevel::kAvx512;
+    return avx2 ? VectorLevel::kAvx2 : VectorLevel::kPortable;
+}
+
+void SetEngineLevelCap(VectorLevel cap) { levelCap = cap; }
+
+VectorLevel EngineLevel() {
+    if (!vectorized) return VectorLevel::kPortable;
+    return std::min(levelCap, HighestLevel(ThisProcessor()));
 }

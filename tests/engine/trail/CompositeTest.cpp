@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <thread>
@@ -74,6 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"nan_tolerance", std::numeric_limits<float>::quiet_NaN(), 100, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The kernels of every level this processor runs, portable first.
+std::vector<const CompositeKernels*> KernelsHere() {
+    std::vector<const CompositeKernels*> kernels;
+    for (const VectorLevel level : {VectorLevel::kPortable, VectorLevel::kAvx2, VectorLevel::kAvx512})
+        if (level <= HighestLevel(ThisProcessor())) kernels.push_back(&KernelsFor(level));
+    return kernels;
+}
+
 TEST(ToByte, ClampsAndTruncates) {
     const std::vector<std::pair<float, int>> cases = {
         {254.99f, 254}, {255.2f, 255}, {1e30f, 255}, {0.999f, 0}, {-3, 0},
@@ -87,8 +96,8 @@ TEST(StoreRow, EveryKernelStoresWhatToByteGives) {
     const float values[] = {254.99f, 255.2f, 1e30f, 0.999f, -3, -0.0f, 128.7f,
                             std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()};
     const int n = static_cast<int>(std::size(values));
-    for (const StoreRowKernel store : {StoreRowKernel{StoreRowScalar}, StoreRowAvx512()}) {
-        if (!store) continue;
+    for (const CompositeKernels* kernels : KernelsHere()) {
+        const StoreRowKernel store = kernels->storeRow;
         for (int count = 1; count <= 40; ++count) {
             std::vector<float> red(count), green(count), blue(count);
             for (int x = 0; x < count; ++x) {
@@ -105,6 +114,53 @@ TEST(StoreRow, EveryKernelStoresWhatToByteGives) {
             }
             ASSERT_EQ(7, out.back()) << count;
         }
+    }
+}
+
+struct SetUpCase {
+    const char* name;
+    float zoom, wind, jitter;
+};
+
+// Every level's set-up gives the portable kernel's displacements to the bit
+// and the same answer to whether all are 0, for rows of every length up to a
+// few vectors, from anywhere in the frame; nothing is written past the row.
+TEST(SetUpRow, EveryKernelGivesThePortableFloats) {
+    constexpr int kW = 61, kH = 9;
+    SineWindow window;
+    window.Resize(kW, kH);
+    const SetUpCase cases[] = {{"still", 0, 0, 0},           {"zoom", 0.3f, 0, 0},
+                               {"wind", 0, 7.5f, 0},         {"jitter", 0, 0, 3},
+                               {"everything", -0.7f, 40, 25}, {"wild", 3e30f, -1e-30f, 1e20f}};
+    for (const SetUpCase& c : cases) {
+        CompositeJob job{};
+        job.values.zoomFactor = c.zoom;
+        job.values.jitterAmplitude = c.jitter;
+        job.values.centerX = 20.5f;
+        job.values.centerY = 3;
+        job.window = &window;
+        job.width = kW;
+        job.height = kH;
+        for (std::uint64_t j = 0; j < std::size(job.pixelsAhead); ++j) job.pixelsAhead[j] = JitterSteps(2 * j * kH);
+        job.windX = 0.6f * c.wind;
+        job.windY = -0.8f * c.wind;
+        for (const CompositeKernels* kernels : KernelsHere())
+            for (const int y : {0, 4, 8})
+                for (const int x0 : {0, 5, 13})
+                    for (int length = 1; length <= 40 && x0 + length <= kW; ++length) {
+                        const std::uint32_t state = 2654435761u * static_cast<std::uint32_t>(x0 + 7 * y + length);
+                        std::vector<float> dx(length + 8, 42), dy(length + 8, 42);
+                        std::vector<float> expectX = dx, expectY = dy;
+                        const bool still =
+                            kernels->setUpRow(job, y, x0, x0 + length, state, dx.data(), dy.data());
+                        const bool expectStill =
+                            SetUpRowScalar(job, y, x0, x0 + length, state, expectX.data(), expectY.data());
+                        ASSERT_EQ(expectStill, still) << c.name << " " << y << " " << x0 << " " << length;
+                        ASSERT_EQ(0, std::memcmp(expectX.data(), dx.data(), dx.size() * sizeof(float)))
+                            << c.name << " " << y << " " << x0 << " " << length;
+                        ASSERT_EQ(0, std::memcmp(expectY.data(), dy.data(), dy.size() * sizeof(float)))
+                            << c.name << " " << y << " " << x0 << " " << length;
+                    }
     }
 }
 

@@ -153,17 +153,24 @@ void Compare(unsigned seed, int maxSide, int frames) {
     }).join();
 }
 
-// Every way the engine can work must give the same bytes.
+// Every way the engine can work must give the same bytes: each kernel level
+// this processor has, on one thread and on several. Portable is the engine
+// with no vector instruction at all.
 struct Way {
     const char* name;
+    VectorLevel level;
     int threads;
-    bool vectorized;
 };
 
-const Way kWays[] = {{"portable_one_thread", 1, false},
-                     {"vector_one_thread", 1, true},
-                     {"portable_three_threads", 3, false},
-                     {"vector_eight_threads", 8, true}};
+const Way kWays[] = {{"portable_1_thread", VectorLevel::kPortable, 1},
+                     {"portable_3_threads", VectorLevel::kPortable, 3},
+                     {"portable_8_threads", VectorLevel::kPortable, 8},
+                     {"avx2_1_thread", VectorLevel::kAvx2, 1},
+                     {"avx2_3_threads", VectorLevel::kAvx2, 3},
+                     {"avx2_8_threads", VectorLevel::kAvx2, 8},
+                     {"avx512_1_thread", VectorLevel::kAvx512, 1},
+                     {"avx512_3_threads", VectorLevel::kAvx512, 3},
+                     {"avx512_8_threads", VectorLevel::kAvx512, 8}};
 
 void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
 
@@ -172,12 +179,17 @@ void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
 class Differential : public testing::TestWithParam<std::tuple<Way, unsigned>> {
 protected:
     void SetUp() override {
-        SetEngineThreads(std::get<0>(GetParam()).threads);
-        SetEngineVectorized(std::get<0>(GetParam()).vectorized);
+        const Way& way = std::get<0>(GetParam());
+        if (HighestLevel(ThisProcessor()) < way.level) GTEST_SKIP() << "the processor has no " << way.name;
+        SetEngineThreads(way.threads);
+        SetEngineVectorized(way.level != VectorLevel::kPortable);
+        SetEngineLevelCap(way.level);
+        ASSERT_EQ(way.level, EngineLevel());
     }
     void TearDown() override {
         SetEngineThreads(0);
         SetEngineVectorized(true);
+        SetEngineLevelCap(VectorLevel::kAvx512);
     }
     unsigned Shard() const { return std::get<1>(GetParam()); }
 };
