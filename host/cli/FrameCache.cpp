@@ -6,6 +6,7 @@
 
 FrameCache::FrameCache(int frameCount, int capacity, int ahead, Maker make, Workers& workers)
     : capacity_(std::max(1, capacity)),
+      planned_(std::max(1, capacity_ - 1)),
       ahead_(std::max(0, ahead)),
       make_(std::move(make)),
       workers_(workers),
@@ -52,8 +53,14 @@ std::shared_ptr<kvhost::Frame> FrameCache::Lend(int k) {
         lock.unlock();
         Make(k, slot);
         lock.lock();
-        // Kept only while there is room; the caller holds it either way.
-        if (static_cast<int>(slots_.size()) > capacity_ && slots_.count(k)) slots_.erase(k);
+        // Kept while there is room, else in place of the last such frame;
+        // the caller holds it either way.
+        if (static_cast<int>(slots_.size()) > capacity_) slots_.erase(unplanned_);
+        unplanned_ = k;
+        if (static_cast<int>(slots_.size()) > capacity_) {
+            slots_.erase(k);
+            unplanned_ = -1;
+        }
         NoteHeld();
         changed_.notify_all();
     }
@@ -65,7 +72,8 @@ std::shared_ptr<kvhost::Frame> FrameCache::Lend(int k) {
 void FrameCache::Prepare(int k) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::vector<int> plan = forecast_.Plan(k, ahead_);
-    if (static_cast<int>(plan.size()) > capacity_) plan.resize(static_cast<std::size_t>(capacity_));
+    if (static_cast<int>(plan.size()) > planned_) plan.resize(static_cast<std::size_t>(planned_));
+    unplanned_ = -1;
     const std::set<int> keep(plan.begin(), plan.end());
     for (auto slot = slots_.begin(); slot != slots_.end();) {
         slot = keep.count(slot->first) ? std::next(slot) : slots_.erase(slot);

@@ -5,8 +5,10 @@
 // `capacity` frames at a time. Before each render, Prepare drops the frames
 // no coming render is expected to ask for and has the workers make, ahead of
 // time, those that the next renders will (see TrailForecast), the render's
-// own first. A frame asked for that is neither held nor on its way is made
-// on the asking thread. A frame that could not be made is an error for each
+// own first, in all but one of `capacity` places. A frame asked for that is
+// neither held nor on its way is made on the asking thread and kept while
+// there is room, the last such frame at least: a trail clamped at the clip's
+// edge asks for one frame many times over. A frame that could not be made is an error for each
 // Lend of it.
 
 #include <chrono>
@@ -56,6 +58,7 @@ private:
     void NoteHeld();  // under mutex_
 
     int capacity_;
+    int planned_;  // places for the frames Prepare plans
     int ahead_;
     Maker make_;
     Workers& workers_;
@@ -64,6 +67,7 @@ private:
     std::condition_variable changed_;
     TrailForecast forecast_;                      // under mutex_
     std::map<int, std::shared_ptr<Slot>> slots_;  // under mutex_: held or being made
+    int unplanned_ = -1;  // under mutex_: the frame in the last place, or -1
     int making_ = 0;                              // under mutex_: jobs posted, not yet ended
     std::chrono::steady_clock::duration waited_{};  // under mutex_
     int made_ = 0;                                // under mutex_
