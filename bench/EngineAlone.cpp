@@ -6,12 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "CommandLine.h"
 #include "InputFrames.h"
+#include "ParallelFor.h"
 #include "kvhost/EffectHost.h"
 #include "kvhost/ModuleLoader.h"
 
@@ -20,22 +21,8 @@ namespace {
 kvhost::Clip DecodeAll(const std::vector<std::string>& args) {
     InputFrames inputs(ListInputFiles(args));
     std::vector<kvhost::Frame> frames(static_cast<std::size_t>(inputs.count()));
-    const int threads = static_cast<int>(std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    std::exception_ptr failure;
-    for (int t = 0; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-            try {
-                for (int k = t; k < inputs.count(); k += threads) {
-                    frames[static_cast<std::size_t>(k)] = inputs.Read(k);
-                }
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-    }
-    for (std::thread& thread : pool) thread.join();
-    if (failure) std::rethrow_exception(failure);
+    ParallelFor(inputs.count(),
+                [&](int k) { frames[static_cast<std::size_t>(k)] = inputs.Read(k); });
     kvhost::Clip clip;
     for (kvhost::Frame& frame : frames) clip.Add(std::move(frame));
     return clip;

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DemoClip.h"
 #include "ImageEncode.h"
+#include "ParallelFor.h"
 
 namespace {
 
@@ -34,19 +35,19 @@ void AddGrain(int k, kvhost::Frame& frame, A_long width, A_long height) {
     }
 }
 
-bool WriteFrame(const std::filesystem::path& folder, int k, A_long width, A_long height,
+void WriteFrame(const std::filesystem::path& folder, int k, A_long width, A_long height,
                 bool grain) {
     kvhost::Frame frame = DemoFrame(k, width, height);
     if (grain) AddGrain(k, frame, width, height);
     std::vector<std::uint8_t> png;
-    if (EncodePng(frame.Row(0), width, height, frame.rowbytes(), png) != EncodeResult::Ok) {
-        return false;
-    }
     char name[32];
     std::snprintf(name, sizeof name, "clip_%04d.png", k + 1);
     std::ofstream out(folder / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return static_cast<bool>(out);
+    if (EncodePng(frame.Row(0), width, height, frame.rowbytes(), png) != EncodeResult::Ok ||
+        !out.write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()))) {
+        throw std::runtime_error("cannot write " + (folder / name).string());
+    }
 }
 
 }  // namespace
@@ -61,23 +62,12 @@ int main(int argc, char** argv) {
     const int frames = std::atoi(argv[2]);
     const A_long width = std::atoi(argv[3]);
     const A_long height = std::atoi(argv[4]);
-    std::filesystem::create_directories(folder);
-    const int threads = static_cast<int>(std::thread::hardware_concurrency());
-    std::vector<std::thread> pool;
-    std::vector<char> ok(static_cast<std::size_t>(threads), 1);
-    for (int t = 0; t < threads; ++t) {
-        pool.emplace_back([&, t] {
-            for (int k = t; k < frames; k += threads) {
-                if (!WriteFrame(folder, k, width, height, grain)) ok[static_cast<std::size_t>(t)] = 0;
-            }
-        });
-    }
-    for (std::thread& thread : pool) thread.join();
-    for (const char good : ok) {
-        if (!good) {
-            std::fprintf(stderr, "make_bench_clip: cannot write into %s\n", argv[1]);
-            return 1;
-        }
+    try {
+        std::filesystem::create_directories(folder);
+        ParallelFor(frames, [&](int k) { WriteFrame(folder, k, width, height, grain); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_bench_clip: %s\n", e.what());
+        return 1;
     }
     return 0;
 }

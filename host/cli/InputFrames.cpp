@@ -44,7 +44,9 @@ std::vector<std::uint8_t> ReadFile(const fs::path& file) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     in.seekg(0);
     in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size) throw CannotRead(file, in.bad() ? std::strerror(errno) : "it shrank while read");
+    if (in.gcount() != size) {
+        throw CannotRead(file, in.bad() ? std::strerror(errno) : "it shrank while read");
+    }
     return bytes;
 }
 

@@ -46,9 +46,9 @@ void Workers::Post(Lane lane, std::function<void()> job) {
 }
 
 void Workers::Work() {
-    // The render is what the run waits for: its threads go first, and these
-    // take the time they leave.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);  // this thread only
+#endif
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !urgent_.empty() || !background_.empty(); });

@@ -1,8 +1,9 @@
 #pragma once
 
-// Threads beside the render that draw, decode and encode frames. Jobs wait in
-// two lanes: a free thread takes the next urgent job (frames a render is
-// about to ask for) before any background job (frames to write). A job must
+// Threads beside the render that draw, decode and encode frames, at a lower
+// priority than the render's own threads, which the whole run waits for.
+// Jobs wait in two lanes: a free thread takes the next urgent job (frames a
+// render is about to ask for) before any background job (frames to write). A job must
 // not throw: its owner keeps its result or its error. Whoever posts jobs
 // waits for its own before it goes; the destructor runs what is still queued,
 // then joins.

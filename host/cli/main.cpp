@@ -1,6 +1,8 @@
 // kestrovask: renders a clip through the KestroVask plug-in the way a host
 // does, loading the module by its entry point, and writes the frames as PNG.
+#if defined(__linux__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -204,7 +206,9 @@ int main(int argc, char** argv) {
     // Frames are made on the workers and let go on other threads: with an
     // arena per thread, each arena keeps its own high-water mark and memory
     // creeps up through a long clip. One arena keeps it flat.
+#if defined(M_ARENA_MAX)
     mallopt(M_ARENA_MAX, 1);
+#endif
     // A file-size limit then fails the write that passes it, which says so,
     // instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);

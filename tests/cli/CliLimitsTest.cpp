@@ -71,7 +71,8 @@ TEST_F(CliLimitsTest, AWriteThatFailsLeavesTheOldFilesWholeAndNoOther) {
     ASSERT_EQ(5u, before.size());
     std::size_t largestFrame = 0;
     for (const auto& file : before) {
-        if (file.first != "contact-sheet.png") largestFrame = std::max(largestFrame, file.second.size());
+        if (file.first == "contact-sheet.png") continue;
+        largestFrame = std::max(largestFrame, file.second.size());
     }
     const std::size_t sheet = before.at("contact-sheet.png").size();
     ASSERT_LT(2 * largestFrame, sheet);
