@@ -34,6 +34,12 @@ void FrameCache::Make(int k, const std::shared_ptr<Slot>& slot) {
     ++made_;
 }
 
+// Dropped before its turn came, and nobody waits for it: not worth making.
+bool FrameCache::Wanted(const std::shared_ptr<Slot>& slot) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return slot.use_count() > 1;
+}
+
 void FrameCache::NoteHeld() {
     mostHeld_ = std::max(mostHeld_, static_cast<int>(slots_.size()));
 }
@@ -84,7 +90,7 @@ void FrameCache::Prepare(int k) {
         slots_[f] = slot;
         try {
             workers_.Post(Workers::Lane::Urgent, [this, f, slot] {
-                Make(f, slot);
+                if (Wanted(slot)) Make(f, slot);
                 std::lock_guard<std::mutex> ended(mutex_);
                 --making_;
                 changed_.notify_all();

@@ -55,6 +55,7 @@ private:
     };
 
     void Make(int k, const std::shared_ptr<Slot>& slot);
+    bool Wanted(const std::shared_ptr<Slot>& slot);
     void NoteHeld();  // under mutex_
 
     int capacity_;

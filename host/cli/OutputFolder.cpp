@@ -110,7 +110,8 @@ void OutputFolder::MakeFolder() {
 
 void OutputFolder::Stage(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     MakeFolder();
-    staged_.reserve(staged_.size() + 1);  // so that a staged file is always listed
+    // Room first, so that a file written is always listed.
+    if (staged_.size() == staged_.capacity()) staged_.reserve(2 * staged_.size() + 16);
     fs::path temporary;
     const int fd = CreateTemporary(file, temporary);
     if (fd < 0) throw CannotWrite(file, errno);

@@ -40,7 +40,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
 // --plugin, else the module beside this program, else the one this build made.
 std::string ModulePath(const std::string& option) {
     if (!option.empty()) {
@@ -103,13 +102,12 @@ int WorkerCount(int option) {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-struct Timing {
-    Clock::duration rendering{};  // inside the plug-in, less the time its checkouts waited
-};
-
-// Renders every frame in order through the host, each handed on to be written.
-void RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWriter& writer,
-               ContactSheet& sheet, Timing& timing) {
+// Renders every frame in order through the host, each handed on to be
+// written. Returns the time spent in the plug-in's renders, less the time
+// their checkouts waited for frames.
+Clock::duration RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWriter& writer,
+                          ContactSheet& sheet) {
+    Clock::duration rendering{};
     const int frames = host.layer().frameCount();
     for (int k = 0; k < frames; ++k) {
         cache.Prepare(k);
@@ -118,11 +116,12 @@ void RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWriter& writer,
         const Clock::duration waited = cache.waited();
         const auto start = Clock::now();
         Check(host.RenderFrame(k, rendered), "render of frame " + std::to_string(k + 1));
-        timing.rendering += Clock::now() - start - (cache.waited() - waited);
+        rendering += Clock::now() - start - (cache.waited() - waited);
         sheet.Add(k, *input, rendered);
         writer.Submit(k, std::move(rendered));
     }
     writer.Finish();
+    return rendering;
 }
 
 int Run(const std::vector<std::string>& args, Clock::time_point started) {
@@ -170,12 +169,12 @@ int Run(const std::vector<std::string>& args, Clock::time_point started) {
     host.SetLayer(kvhost::Clip(frames, cache));
 
     ContactSheet sheet(frames, width, height);
-    Timing timing;
+    Clock::duration rendering{};
     {
         Progress progress(frames);
         FrameWriter writer(output, workers, workers.threads(),
                            [&progress](int staged) { progress.Show(staged); });
-        RenderAll(host, *cache, writer, sheet, timing);
+        rendering = RenderAll(host, *cache, writer, sheet);
     }
     std::vector<std::uint8_t> png;
     const kvhost::Frame& contact = sheet.sheet();
@@ -189,12 +188,12 @@ int Run(const std::vector<std::string>& args, Clock::time_point started) {
     output.Commit();
 
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    const double rendering = std::chrono::duration<double>(timing.rendering).count();
+    const double rendered = std::chrono::duration<double>(rendering).count();
     const auto rate = [frames](double s) { return s > 0 ? frames / s : 0.0; };
     std::printf(
-        "Rendered %d frames of %d x %d in %.2f s (%.1f frames/s; the plug-in's render alone "
-        "%.2f s, %.1f frames/s) into %s; contact sheet: %s\n",
-        frames, width, height, seconds, rate(seconds), rendering, rate(rendering),
+        "Rendered %d frames of %d x %d in %.2f s (%.1f frames/s; the render itself %.2f s, "
+        "%.1f frames/s) into %s; contact sheet: %s\n",
+        frames, width, height, seconds, rate(seconds), rendered, rate(rendered),
         output.folder().string().c_str(), output.ContactSheetPath().string().c_str());
     return 0;
 }
