@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "Trampolines.h"
 
@@ -61,7 +62,12 @@ PF_Err EffectHost::Render(Frame& input, Frame& output) {
     input_.u.ld = input.World();
     PF_EffectWorld world = output.World();
     std::vector<PF_ParamDef*> params = ParamList();
-    return Send(PF_Cmd_RENDER, params.data(), &world);
+    lendFailure_ = nullptr;
+    const PF_Err err = Send(PF_Cmd_RENDER, params.data(), &world);
+    if (lendFailure_) {
+        std::rethrow_exception(std::exchange(lendFailure_, nullptr));
+    }
+    return err;
 }
 
 PF_Err EffectHost::RenderFrame(int k, Frame& output) {
@@ -69,11 +75,13 @@ PF_Err EffectHost::RenderFrame(int k, Frame& output) {
     const std::int64_t time = std::int64_t{k} * clip.frameDuration();
     in_.current_time = static_cast<A_long>(std::clamp<std::int64_t>(
         time, std::numeric_limits<A_long>::min(), std::numeric_limits<A_long>::max()));
-    return Render(clip.frame(k), output);
+    const std::shared_ptr<Frame> input = clip.Lend(k);
+    return Render(*input, output);
 }
 
 // A parameter at any time is its one value; a layer parameter shows the layer.
-PF_Err EffectHost::CheckOut(A_long index, A_long time, PF_ParamDef& param) {
+PF_Err EffectHost::CheckOut(A_long index, A_long time, PF_ParamDef& param,
+                            std::shared_ptr<Frame>& lent) {
     if (index < 0 || static_cast<std::size_t>(index) > addedParams_.size()) {
         return PF_Err_INVALID_INDEX;
     }
@@ -92,10 +100,16 @@ PF_Err EffectHost::CheckOut(A_long index, A_long time, PF_ParamDef& param) {
         case Clip::Answer::NoPixels:
             return PF_Err_NONE;
         case Clip::Answer::Pixels:
-            param.u.ld = layer_->frame(k).World();
-            return PF_Err_NONE;
+            break;
     }
-    return kRefusal;
+    try {
+        lent = layer_->Lend(k);
+    } catch (...) {
+        if (!lendFailure_) lendFailure_ = std::current_exception();
+        return kRefusal;
+    }
+    param.u.ld = lent->World();
+    return PF_Err_NONE;
 }
 
 PF_Err Trampolines::CheckoutParam(PF_ProgPtr effect_ref, A_long index, A_long time,
@@ -105,9 +119,10 @@ PF_Err Trampolines::CheckoutParam(PF_ProgPtr effect_ref, A_long index, A_long ti
     host.Record("checkout_param(" + std::to_string(index) + ", " + std::to_string(time) + ", " +
                 std::to_string(time_step) + ", " + std::to_string(time_scale) + ")" +
                 host.Tag(effect_ref) + (reused ? " [record already checked out]" : ""));
-    const PF_Err err = host.CheckOut(index, time, *param);
+    std::shared_ptr<Frame> lent;
+    const PF_Err err = host.CheckOut(index, time, *param, lent);
     if (err == PF_Err_NONE) {
-        host.checkedOut_[param] = param->u.ld.data;
+        host.checkedOut_[param] = {param->u.ld.data, std::move(lent)};
     }
     return err;
 }
@@ -120,7 +135,7 @@ PF_Err Trampolines::CheckinParam(PF_ProgPtr effect_ref, PF_ParamDef* param) {
     std::string misuse;
     if (lent == host.checkedOut_.end()) {
         misuse = " [not checked out]";
-    } else if (param->u.ld.data != lent->second) {
+    } else if (param->u.ld.data != lent->second.pixels) {
         misuse = " [record changed]";
     }
     host.Record("checkin_param()" + host.Tag(effect_ref) + misuse);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a Release
 # build, once cross-built for 32-bit Windows and run under Wine, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer; then fuzzes the image
-# decoders for a minute.
+# AddressSanitizer + UndefinedBehaviorSanitizer; runs the tests of the code
+# that runs threads under ThreadSanitizer; then fuzzes the image decoders for
+# a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -32,6 +33,15 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_SANITIZE=ON -DKV_BUILD_BENCH=ON
+
+echo "== ThreadSanitizer: the engine's workers and the command-line host's pipeline"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON -DKV_TSAN=ON >/dev/null
+cmake --build build-tsan -j "$jobs" --target trail_tests cli_tests
+# Any race fails the test, in the test programs and in the kestrovask they run.
+# The larger frames run the same threaded code as the small ones, for minutes.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    build-tsan/tests/trail_tests --gtest_filter='-*LargerFramesMatchTheReference*' --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build-tsan/tests/cli/cli_tests --gtest_brief=1
 
 echo "== Fuzzing the image decoders (libFuzzer, 60 s)"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON -DKV_SANITIZE=ON \

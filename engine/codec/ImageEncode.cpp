@@ -58,11 +58,14 @@ constexpr const char* kResultTexts[] = {
 };
 
 EncodeResult WriteRows(PngWriter& w, const PF_Pixel* pixels, std::int32_t width,
-                       std::int32_t height, std::int32_t scanline, bool opaque) {
+                       std::int32_t height, std::int32_t scanline, bool opaque,
+                       const PngOptions& options) {
     if (setjmp(png_jmpbuf(w.png))) {
         return w.outOfMemory ? EncodeResult::OutOfMemory : EncodeResult::Failed;
     }
     png_set_write_fn(w.png, &w, Append, Flush);
+    if (options.level >= 0) png_set_compression_level(w.png, options.level);
+    if (!options.filterByRow) png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -87,7 +90,8 @@ const char* EncodeResultText(EncodeResult result) {
 }
 
 EncodeResult EncodePng(const PF_Pixel* pixels, std::int32_t width, std::int32_t height,
-                       std::int32_t scanline, std::vector<std::uint8_t>& png) {
+                       std::int32_t scanline, std::vector<std::uint8_t>& png,
+                       const PngOptions& options) {
     png.clear();
     if (pixels == nullptr || width <= 0 || height <= 0 ||
         !FitsDecodeLimits(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)) ||
@@ -100,8 +104,8 @@ EncodeResult EncodePng(const PF_Pixel* pixels, std::int32_t width, std::int32_t 
     if (w.png == nullptr) return EncodeResult::OutOfMemory;
     w.info = png_create_info_struct(w.png);
     if (w.info == nullptr) return EncodeResult::OutOfMemory;
-    const EncodeResult result =
-        WriteRows(w, pixels, width, height, scanline, AllOpaque(pixels, width, height, scanline));
+    const EncodeResult result = WriteRows(w, pixels, width, height, scanline,
+                                          AllOpaque(pixels, width, height, scanline), options);
     if (result != EncodeResult::Ok) png.clear();
     return result;
 }

@@ -11,6 +11,8 @@ namespace {
 constexpr int kMaxDemoFrames = 1000;
 constexpr A_long kMinDemoSide = 16;
 constexpr A_long kMaxDemoSide = 4096;
+constexpr long kMaxCacheMiB = 1 << 20;
+constexpr long kMaxWorkers = 256;
 
 int IntegerOrThrow(const std::string& option, const std::string& text, long min, long max) {
     char* end = nullptr;
@@ -34,12 +36,25 @@ struct GeneralOption {
 const GeneralOption kGeneralOptions[] = {
     {"output", 'o', "DIR", false,
      "folder for the frames and the contact sheet (default kestrovask-out)",
-     [](Settings& s, const std::string& v) { s.output = v; }},
+     [](Settings& s, const std::string& v) {
+         if (v.empty()) throw UsageError("--output needs a folder name");
+         s.output = v;
+     }},
     {"overwrite", 0, nullptr, false, "replace frames and a contact sheet already in that folder",
      [](Settings& s, const std::string&) { s.overwrite = true; }},
     {"plugin", 0, "PATH", false,
      "the plug-in module (default: KestroVask.so beside this program, else the one built)",
      [](Settings& s, const std::string& v) { s.plugin = v; }},
+    {"cache", 0, "MIB", false,
+     "memory for decoded input frames, in MiB (default 1024); frames past it are decoded again",
+     [](Settings& s, const std::string& v) {
+         s.cacheMiB = IntegerOrThrow("--cache", v, 1, kMaxCacheMiB);
+     }},
+    {"workers", 0, "N", false,
+     "threads that decode, draw and encode frames beside the render (default: one a core)",
+     [](Settings& s, const std::string& v) {
+         s.workers = IntegerOrThrow("--workers", v, 1, kMaxWorkers);
+     }},
     {"frames", 0, "N", true, "demo clip: number of frames, 1..1000 (default 64)",
      [](Settings& s, const std::string& v) {
          s.demoFrames = IntegerOrThrow("--frames", v, 1, kMaxDemoFrames);

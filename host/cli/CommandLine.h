@@ -16,6 +16,8 @@ struct Settings {
     bool overwrite = false;
     bool help = false;
     std::string plugin;  // empty: the default module
+    int cacheMiB = 1024;  // decoded input frames held at most
+    int workers = 0;      // threads beside the render; 0: one for each core
     int demoFrames = 64;
     A_long demoWidth = 480;
     A_long demoHeight = 270;

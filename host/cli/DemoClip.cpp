@@ -84,6 +84,8 @@ std::uint8_t Byte(double value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
 }
 
+}  // namespace
+
 kvhost::Frame DemoFrame(int k, A_long width, A_long height) {
     const double t = k / kFramesPerSecond;
     std::vector<Placed> shapes;
@@ -105,12 +107,4 @@ kvhost::Frame DemoFrame(int k, A_long width, A_long height) {
         }
     }
     return frame;
-}
-
-}  // namespace
-
-kvhost::Clip DemoClip(int frames, A_long width, A_long height) {
-    kvhost::Clip clip;
-    for (int k = 0; k < frames; ++k) clip.Add(DemoFrame(k, width, height));
-    return clip;
 }

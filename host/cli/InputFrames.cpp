@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "CliError.h"
 #include "ImageDecode.h"
@@ -38,23 +37,25 @@ void AddFolder(const fs::path& folder, std::vector<fs::path>& files) {
 }
 
 std::vector<std::uint8_t> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw CannotRead(file, std::strerror(errno));
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    if (in.bad()) throw CannotRead(file, std::strerror(errno));
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw CannotRead(file, std::strerror(errno));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.gcount() != size) {
+        throw CannotRead(file, in.bad() ? std::strerror(errno) : "it shrank while read");
+    }
     return bytes;
 }
 
-std::string SizeText(const kvhost::Frame& frame) {
-    return std::to_string(frame.width()) + " x " + std::to_string(frame.height());
+std::string SizeText(A_long width, A_long height) {
+    return std::to_string(width) + " x " + std::to_string(height);
 }
 
-kvhost::Frame ToFrame(const ArgbFrame& image) {
-    kvhost::Frame frame(image.width, image.height);
-    std::copy(image.pixels.begin(), image.pixels.end(), frame.Row(0));
-    return frame;
-}
+std::string SizeText(const kvhost::Frame& frame) { return SizeText(frame.width(), frame.height()); }
+
 
 }  // namespace
 
@@ -77,23 +78,37 @@ std::vector<fs::path> ListInputFiles(const std::vector<std::string>& args) {
     return files;
 }
 
-kvhost::Clip LoadClip(const std::vector<fs::path>& files) {
-    kvhost::Clip clip;
-    for (const fs::path& file : files) {
-        const std::vector<std::uint8_t> bytes = ReadFile(file);
-        ArgbFrame image;
-        const DecodeResult result = DecodeImage(bytes.data(), bytes.size(), image);
-        if (result != DecodeResult::Ok) {
-            throw Failure(file.string() + ": " + DecodeResultText(result));
-        }
-        kvhost::Frame frame = ToFrame(image);
-        if (clip.frameCount() > 0 &&
-            (frame.width() != clip.frame(0).width() || frame.height() != clip.frame(0).height())) {
-            throw Failure(file.string() + " is " + SizeText(frame) + ", unlike the " +
-                          SizeText(clip.frame(0)) + " of " + files.front().string() +
-                          ": all frames must be one size");
-        }
-        clip.Add(std::move(frame));
+InputFrames::InputFrames(std::vector<fs::path> files) : files_(std::move(files)) {
+    first_ = Decode(0);
+    width_ = first_->width();
+    height_ = first_->height();
+}
+
+kvhost::Frame InputFrames::Decode(int k) const {
+    const fs::path& file = files_.at(static_cast<std::size_t>(k));
+    const std::vector<std::uint8_t> bytes = ReadFile(file);
+    ArgbFrame image;
+    const DecodeResult result = DecodeImage(bytes.data(), bytes.size(), image);
+    if (result != DecodeResult::Ok) {
+        throw Failure(file.string() + ": " + DecodeResultText(result));
     }
-    return clip;
+    kvhost::Frame frame(image.width, image.height, std::move(image.pixels));
+    if (k > 0 && (frame.width() != width_ || frame.height() != height_)) {
+        throw Failure(file.string() + " is " + SizeText(frame) + ", unlike the " +
+                      SizeText(width_, height_) + " of " + files_.front().string() +
+                      ": all frames must be one size");
+    }
+    return frame;
+}
+
+kvhost::Frame InputFrames::Read(int k) {
+    if (k == 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (first_) {
+            kvhost::Frame frame = std::move(*first_);
+            first_.reset();
+            return frame;
+        }
+    }
+    return Decode(k);
 }

@@ -3,10 +3,12 @@
 // The frames to render, read from PNG and JPEG files.
 
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "kvhost/Clip.h"
+#include "kvhost/Frame.h"
 
 // Each argument is a file, taken whatever its name, or a folder, of which the
 // files named *.png, *.jpg or *.jpeg (any case) are taken. The files of all
@@ -14,7 +16,28 @@
 // not exist and for a folder without such files.
 std::vector<std::filesystem::path> ListInputFiles(const std::vector<std::string>& args);
 
-// Decodes the files, in order, into a clip of one frame each (one time unit
-// long). Throws a failure naming the first file that cannot be read or
-// decoded, or whose size differs from the first file's.
-kvhost::Clip LoadClip(const std::vector<std::filesystem::path>& files);
+// The frames of the files, in order, each decoded when read. The first is
+// decoded at once, for the clip's size, and kept for its first read.
+class InputFrames {
+public:
+    // Throws a failure naming the first file when it cannot be read or
+    // decoded.
+    explicit InputFrames(std::vector<std::filesystem::path> files);
+
+    int count() const { return static_cast<int>(files_.size()); }
+    A_long width() const { return width_; }
+    A_long height() const { return height_; }
+
+    // Frame k; throws a failure naming its file when it cannot be read or
+    // decoded, or when its size differs from the first's. Any thread.
+    kvhost::Frame Read(int k);
+
+private:
+    kvhost::Frame Decode(int k) const;
+
+    std::vector<std::filesystem::path> files_;
+    A_long width_ = 0;
+    A_long height_ = 0;
+    std::mutex mutex_;
+    std::optional<kvhost::Frame> first_;  // under mutex_
+};

@@ -1,14 +1,15 @@
 #include "OutputFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "CliError.h"
-#include "ImageEncode.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,34 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
 
 fs::path FolderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+CliError CannotWrite(const fs::path& file, int error) {
+    return Failure("cannot write " + file.string() + ": " + std::strerror(error));
+}
+
+// A new file beside `file`, hidden, named after it and this process; its
+// mode follows the umask as the file's own would.
+int CreateTemporary(const fs::path& file, fs::path& temporary) {
+    for (int attempt = 0;; ++attempt) {
+        temporary = file.parent_path() / ("." + file.filename().string() + ".kestrovask-" +
+                                          std::to_string(getpid()) + "-" +
+                                          std::to_string(attempt));
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
+// Every byte, or the error that stopped it.
+int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -57,26 +86,52 @@ OutputFolder::OutputFolder(fs::path folder, int frameCount, bool overwrite,
     }
 }
 
+OutputFolder::~OutputFolder() {
+    for (const auto& file : staged_) unlink(file.first.c_str());
+    std::error_code error;
+    if (madeFolder_) fs::remove(folder_, error);  // only when empty
+}
+
 fs::path OutputFolder::FramePath(int k) const {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%0*d.png", digits_, k + 1);
     return folder_ / name;
 }
 
-void OutputFolder::Write(const fs::path& file, const kvhost::Frame& frame) const {
-    std::vector<std::uint8_t> png;
-    const EncodeResult result =
-        EncodePng(frame.Row(0), frame.width(), frame.height(), frame.rowbytes(), png);
-    if (result != EncodeResult::Ok) {
-        throw Failure("cannot write " + file.string() + ": " + EncodeResultText(result));
-    }
+void OutputFolder::MakeFolder() {
+    if (haveFolder_) return;
     std::error_code error;
-    fs::create_directories(folder_, error);
-    if (error)
+    madeFolder_ = fs::create_directories(folder_, error);
+    if (error) {
         throw Failure("cannot make the folder " + folder_.string() + ": " + error.message());
-    if (overwrite_) fs::remove(file, error);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) throw Failure("cannot write " + file.string() + ": " + std::strerror(errno));
+    }
+    haveFolder_ = true;
+}
+
+void OutputFolder::Stage(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    MakeFolder();
+    // Room first, so that a file written is always listed.
+    if (staged_.size() == staged_.capacity()) staged_.reserve(2 * staged_.size() + 16);
+    fs::path temporary;
+    const int fd = CreateTemporary(file, temporary);
+    if (fd < 0) throw CannotWrite(file, errno);
+    int error = WriteAll(fd, bytes);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        unlink(temporary.c_str());
+        throw CannotWrite(file, error);
+    }
+    staged_.emplace_back(std::move(temporary), file);
+}
+
+void OutputFolder::Commit() {
+    for (std::size_t done = 0; done < staged_.size(); ++done) {
+        const auto& file = staged_[done];
+        if (std::rename(file.first.c_str(), file.second.c_str()) != 0) {
+            const CliError failure = CannotWrite(file.second, errno);
+            staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(done));
+            throw failure;
+        }
+    }
+    staged_.clear();
 }

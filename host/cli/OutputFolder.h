@@ -5,14 +5,18 @@
 // inputs safe:
 // - the folder must not be one that holds an input file;
 // - a file of one of those names already there is an error, unless
-//   `overwrite`, which removes it before writing anew: a link there is
-//   replaced, never written through;
+//   `overwrite`, which replaces it: a link there is replaced, never written
+//   through;
 // - anything else in the folder is left alone.
+// Files are written whole or not at all: each is staged under a temporary
+// name in the folder, and only a run that staged everything renames them into
+// place. Until then the folder's files stay as they were; a run that fails
+// removes what it staged (and the folder, if it made it and left it empty).
 
+#include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
-
-#include "kvhost/Frame.h"
 
 class OutputFolder {
 public:
@@ -20,17 +24,30 @@ public:
     // broken. Nothing is made or written yet.
     OutputFolder(std::filesystem::path folder, int frameCount, bool overwrite,
                  const std::vector<std::filesystem::path>& inputs);
+    // Removes the files staged and not put in place.
+    ~OutputFolder();
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path FramePath(int k) const;  // frame k, counted from 0
     std::filesystem::path ContactSheetPath() const { return folder_ / "contact-sheet.png"; }
 
-    // Writes `frame` as a PNG file, making the folder first if it is missing;
-    // throws a failure when it cannot.
-    void Write(const std::filesystem::path& file, const kvhost::Frame& frame) const;
+    // Writes `bytes` as the future `file`, making the folder first if it is
+    // missing; throws a failure, having removed what it wrote, when it
+    // cannot. One call at a time.
+    void Stage(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+    // Puts every staged file in place, in the order staged.
+    void Commit();
 
 private:
+    void MakeFolder();
+
     std::filesystem::path folder_;
     int digits_;
     bool overwrite_;
+    bool madeFolder_ = false;
+    bool haveFolder_ = false;
+    // Temporary name and final name of each file staged and not yet in place.
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged_;
 };

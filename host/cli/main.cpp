@@ -1,26 +1,44 @@
 // kestrovask: renders a clip through the KestroVask plug-in the way a host
 // does, loading the module by its entry point, and writes the frames as PNG.
+#if defined(__linux__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliError.h"
 #include "CommandLine.h"
 #include "ContactSheet.h"
 #include "DemoClip.h"
+#include "FrameCache.h"
+#include "FrameWriter.h"
+#include "ImageEncode.h"
 #include "InputFrames.h"
 #include "OutputFolder.h"
 #include "ParamOptions.h"
 #include "Progress.h"
+#include "Workers.h"
 #include "kvhost/EffectHost.h"
 #include "kvhost/ModuleLoader.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // --plugin, else the module beside this program, else the one this build made.
 std::string ModulePath(const std::string& option) {
@@ -38,6 +56,9 @@ std::string ModulePath(const std::string& option) {
 }
 
 void Check(PF_Err err, const std::string& what) {
+    if (err == PF_Err_OUT_OF_MEMORY) {
+        throw Failure("out of memory: the plug-in's " + what + " failed");
+    }
     if (err != PF_Err_NONE) {
         throw Failure("the plug-in's " + what + " failed with error " + std::to_string(err));
     }
@@ -52,7 +73,8 @@ std::string Usage(const ParamOptions& params) {
            "rendered. The effect's \"Source layer\" is the clip itself.\n"
            "\n"
            "Writes frame_0001.png, frame_0002.png, ... and contact-sheet.png (inputs above\n"
-           "outputs) into the output folder. Files of those names already there are\n"
+           "outputs) into the output folder, all of them once every one is written: a run\n"
+           "that fails leaves the folder as it was. Files of those names already there are\n"
            "replaced only with --overwrite; a folder holding inputs is never written to.\n"
            "\n"
            "Options:\n" +
@@ -62,12 +84,47 @@ std::string Usage(const ParamOptions& params) {
            params.Help();
 }
 
-kvhost::Clip ReadClip(const Settings& settings, const std::vector<fs::path>& files) {
-    if (!files.empty()) return LoadClip(files);
-    return DemoClip(settings.demoFrames, settings.demoWidth, settings.demoHeight);
+// Frames the cache may hold; throws a failure when not even one fits.
+int CacheCapacity(int cacheMiB, A_long width, A_long height) {
+    const std::int64_t frameBytes = std::int64_t{width} * height * std::int64_t{sizeof(PF_Pixel)};
+    const std::int64_t capacity = (std::int64_t{cacheMiB} << 20) / frameBytes;
+    if (capacity < 1) {
+        const std::int64_t needed = (frameBytes + (1 << 20) - 1) >> 20;
+        throw Failure("a frame of " + std::to_string(width) + " x " + std::to_string(height) +
+                      " needs " + std::to_string(needed) + " MiB, more than the " +
+                      std::to_string(cacheMiB) + " MiB of --cache");
+    }
+    return static_cast<int>(std::min<std::int64_t>(capacity, std::numeric_limits<int>::max()));
 }
 
-int Run(const std::vector<std::string>& args) {
+int WorkerCount(int option) {
+    if (option > 0) return option;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Renders every frame in order through the host, each handed on to be
+// written. Returns the time spent in the plug-in's renders, less the time
+// their checkouts waited for frames.
+Clock::duration RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWriter& writer,
+                          ContactSheet& sheet) {
+    Clock::duration rendering{};
+    const int frames = host.layer().frameCount();
+    for (int k = 0; k < frames; ++k) {
+        cache.Prepare(k);
+        const std::shared_ptr<kvhost::Frame> input = host.layer().Lend(k);
+        kvhost::Frame rendered(input->width(), input->height());
+        const Clock::duration waited = cache.waited();
+        const auto start = Clock::now();
+        Check(host.RenderFrame(k, rendered), "render of frame " + std::to_string(k + 1));
+        rendering += Clock::now() - start - (cache.waited() - waited);
+        sheet.Add(k, *input, rendered);
+        writer.Submit(k, std::move(rendered));
+    }
+    writer.Finish();
+    return rendering;
+}
+
+int Run(const std::vector<std::string>& args, Clock::time_point started) {
     const std::string module = ModulePath(PluginOption(args));
     PF_EntryPointFunc entry = nullptr;
     try {
@@ -89,36 +146,54 @@ int Run(const std::vector<std::string>& args) {
     const std::vector<fs::path> files =
         settings.inputs.empty() ? std::vector<fs::path>{} : ListInputFiles(settings.inputs);
     const int frames = files.empty() ? settings.demoFrames : static_cast<int>(files.size());
-    const OutputFolder output(settings.output, frames, settings.overwrite, files);
-    kvhost::Clip clip = ReadClip(settings, files);
-    const A_long width = clip.frame(0).width();
-    const A_long height = clip.frame(0).height();
+    OutputFolder output(settings.output, frames, settings.overwrite, files);
+    std::optional<InputFrames> inputs;
+    if (!files.empty()) inputs.emplace(files);
+    const A_long width = inputs ? inputs->width() : settings.demoWidth;
+    const A_long height = inputs ? inputs->height() : settings.demoHeight;
     params.CheckBounds(width, height);
     for (std::size_t k = 0; k < params.params().size(); ++k) {
         host.Param(static_cast<A_long>(k + 1)) = params.params()[k];
     }
-    host.SetLayer(std::move(clip));
+    const int capacity = CacheCapacity(settings.cacheMiB, width, height);
+
+    Workers workers(WorkerCount(settings.workers));
+    FrameCache::Maker make;
+    if (inputs) {
+        make = [&inputs](int k) { return inputs->Read(k); };
+    } else {
+        make = [width, height](int k) { return DemoFrame(k, width, height); };
+    }
+    const auto cache =
+        std::make_shared<FrameCache>(frames, capacity, workers.threads(), make, workers);
+    host.SetLayer(kvhost::Clip(frames, cache));
 
     ContactSheet sheet(frames, width, height);
-    std::chrono::steady_clock::duration rendering{};
+    Clock::duration rendering{};
     {
         Progress progress(frames);
-        for (int k = 0; k < frames; ++k) {
-            kvhost::Frame rendered(width, height);
-            const auto start = std::chrono::steady_clock::now();
-            Check(host.RenderFrame(k, rendered), "render of frame " + std::to_string(k + 1));
-            rendering += std::chrono::steady_clock::now() - start;
-            output.Write(output.FramePath(k), rendered);
-            sheet.Add(k, host.layer().frame(k), rendered);
-            progress.Show(k + 1);
-        }
+        FrameWriter writer(output, workers, workers.threads(),
+                           [&progress](int staged) { progress.Show(staged); });
+        rendering = RenderAll(host, *cache, writer, sheet);
     }
-    output.Write(output.ContactSheetPath(), sheet.sheet());
+    std::vector<std::uint8_t> png;
+    const kvhost::Frame& contact = sheet.sheet();
+    const EncodeResult encoded = EncodePng(contact.Row(0), contact.width(), contact.height(),
+                                           contact.rowbytes(), png, kHostPng);
+    if (encoded != EncodeResult::Ok) {
+        throw Failure("cannot write " + output.ContactSheetPath().string() + ": " +
+                      EncodeResultText(encoded));
+    }
+    output.Stage(output.ContactSheetPath(), png);
+    output.Commit();
 
-    const double seconds = std::chrono::duration<double>(rendering).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const double rendered = std::chrono::duration<double>(rendering).count();
+    const auto rate = [frames](double s) { return s > 0 ? frames / s : 0.0; };
     std::printf(
-        "Rendered %d frames of %d x %d in %.2f s (%.1f frames/s) into %s; contact sheet: %s\n",
-        frames, width, height, seconds, seconds > 0 ? frames / seconds : 0.0,
+        "Rendered %d frames of %d x %d in %.2f s (%.1f frames/s; the render itself %.2f s, "
+        "%.1f frames/s) into %s; contact sheet: %s\n",
+        frames, width, height, seconds, rate(seconds), rendered, rate(rendered),
         output.folder().string().c_str(), output.ContactSheetPath().string().c_str());
     return 0;
 }
@@ -126,8 +201,22 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const Clock::time_point started = Clock::now();
+    // Frames are made on the workers and let go on other threads: with an
+    // arena per thread, each arena keeps its own high-water mark and memory
+    // creeps up through a long clip. One arena keeps it flat.
+#if defined(M_ARENA_MAX)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    // A file-size limit then fails the write that passes it, which says so,
+    // instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc));
+        return Run(std::vector<std::string>(argv + 1, argv + argc), started);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kestrovask: out of memory; try a smaller --cache or fewer --workers\n",
+                   stderr);
+        return kExitFailure;
     } catch (const CliError& e) {
         std::fprintf(stderr, "kestrovask: %s\n", e.what());
         return e.status();

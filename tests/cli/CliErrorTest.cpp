@@ -92,6 +92,9 @@ const ErrorCase kCases[] = {
      "out/frame_0002.png exists; use --overwrite to replace it"},
     {"OutputIntoTheInputFolder", ThreeFrames, {"in", "-o", "./in/", "--overwrite"}, kFailure,
      "the output folder ./in/ holds input frames; choose another with --output"},
+    {"EmptyOutput", Nothing, {"-o", ""}, kUsage, "--output needs a folder name"},
+    {"CacheBelowAFrame", Nothing, {"--size", "1024x1024", "--cache", "3", "-o", "out"}, kFailure,
+     "a frame of 1024 x 1024 needs 4 MiB, more than the 3 MiB of --cache"},
     {"MissingPlugin", Nothing, {"--plugin", "none.so"}, kFailure,
      "cannot load the plug-in: ./none.so: cannot open shared object file: No such file or "
      "directory"},

@@ -57,10 +57,17 @@ void CliTest::SetUp() {
     fs::create_directories(dir_);
 }
 
-CliRun CliTest::Run(const std::vector<std::string>& args) const {
+CliRun CliTest::Run(const std::vector<std::string>& args,
+                    const std::vector<std::string>& limits) const {
     const std::string outFile = dir_.string() + ".stdout";
     const std::string errFile = dir_.string() + ".stderr";
-    std::vector<std::string> words{KV_CLI_PATH};
+    std::vector<std::string> words;
+    if (!limits.empty()) {
+        words.push_back(kPrlimit);
+        words.insert(words.end(), limits.begin(), limits.end());
+        words.push_back("--");
+    }
+    words.push_back(KV_CLI_PATH);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

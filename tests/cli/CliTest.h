@@ -12,6 +12,9 @@
 #include "ImageDecode.h"
 #include "kvhost/Frame.h"
 
+// util-linux's, in every Debian system.
+constexpr const char* kPrlimit = "/usr/bin/prlimit";
+
 struct CliRun {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out;  // stdout
@@ -27,8 +30,10 @@ class CliTest : public ::testing::Test {
 public:
     void SetUp() override;
 
-    // Runs kestrovask with `args` in the test's folder.
-    CliRun Run(const std::vector<std::string>& args) const;
+    // Runs kestrovask with `args` in the test's folder, under the resource
+    // limits given as prlimit's options (e.g. "--fsize=4096"), if any.
+    CliRun Run(const std::vector<std::string>& args,
+               const std::vector<std::string>& limits = {}) const;
 
     // Paths relative to the test's folder.
     std::filesystem::path At(const std::string& relative) const { return dir_ / relative; }

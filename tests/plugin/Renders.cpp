@@ -1,6 +1,7 @@
 #include "Renders.h"
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "EngineSpy.h"
@@ -80,8 +81,8 @@ std::vector<Frame> RenderThroughHost(kvhost::EffectHost& host, const std::vector
     std::vector<Frame> rendered;
     std::thread([&] {
         for (const int k : frames) {
-            const Frame& input = host.layer().frame(k);
-            Frame output = Output(input.width(), input.height());
+            const std::shared_ptr<Frame> input = host.layer().Lend(k);
+            Frame output = Output(input->width(), input->height());
             EXPECT_EQ(PF_Err_NONE, host.RenderFrame(k, output)) << "frame " << k;
             rendered.push_back(std::move(output));
         }

@@ -1,4 +1,6 @@
 // The trail frames a render checks out of "Source layer", and their return.
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,63 @@ TEST_F(SourceCheckout, FailedCheckinsDoNotStopTheRender) {
 
     EXPECT_EQ(2 * kTrailTimes.size(), TrailCalls(host.calls()).size());
     EXPECT_EQ(0u, host.outstandingCheckouts());
+}
+
+// Frames of the textured clip made when asked for; one frame cannot be made.
+class MadeFrames : public kvhost::FrameSource {
+public:
+    MadeFrames(const kvhost::Clip& clip, int failing) : clip_(clip), failing_(failing) {}
+
+    std::shared_ptr<Frame> Lend(int k) override {
+        if (k == failing_) throw std::runtime_error("frame " + std::to_string(k) + " is damaged");
+        auto frame = std::make_shared<Frame>(clip_.frame(k));
+        lent_.push_back(frame);
+        return frame;
+    }
+
+    // Frames lent and still held by someone.
+    int held() const {
+        int count = 0;
+        for (const auto& frame : lent_) count += frame.expired() ? 0 : 1;
+        return count;
+    }
+
+private:
+    const kvhost::Clip& clip_;
+    int failing_;
+    std::vector<std::weak_ptr<Frame>> lent_;
+};
+
+TEST_F(SourceCheckout, FramesMadeOnDemandAreHeldUntilCheckedInAndRenderAlike) {
+    const kvhost::Clip held = host.layer();
+    const std::vector<Frame> expected = RenderThroughHost(host, {10});
+    auto made = std::make_shared<MadeFrames>(held, -1);
+    host.SetLayer(kvhost::Clip(held.frameCount(), made, held.frameDuration()));
+    EXPECT_TRUE(SameFrames(expected, RenderThroughHost(host, {10})));
+    EXPECT_EQ(0, made->held());
+    EXPECT_EQ(0u, host.outstandingCheckouts());
+}
+
+TEST_F(SourceCheckout, AFrameThatCannotBeMadeIsRefusedAndItsErrorThrownAfterTheRender) {
+    const kvhost::Clip held = host.layer();
+    host.SetLayer(kvhost::Clip(held.frameCount(), std::make_shared<MadeFrames>(held, 7), 100));
+    host.ForgetCalls();
+    try {
+        RenderFrame10();
+        ADD_FAILURE() << "the render did not throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("frame 7 is damaged", e.what());
+    }
+    Calls expected;
+    for (const A_long time : kTrailTimes) {
+        expected.push_back(Checkout(time));
+        if (time != 700) expected.push_back(kCheckin);
+    }
+    EXPECT_EQ(expected, TrailCalls(host.calls()));
+    EXPECT_EQ(0u, host.outstandingCheckouts());
+    // The next render starts afresh.
+    host.SetLayer(held);
+    EXPECT_EQ(PF_Err_NONE, RenderFrame10());
 }
 
 }  // namespace

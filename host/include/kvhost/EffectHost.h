@@ -12,8 +12,11 @@
 // with their defaults until a caller changes them) and the layer the effect is
 // applied to, as a Clip. Every layer parameter shows that layer, which is what
 // their default ("myself") means; checkout_param lends its frames and tracks
-// each checkout until its check-in. Rendering a clip as a command-line host
-// would:
+// each checkout until its check-in, holding a frame made on demand until then.
+// A frame the clip cannot make is a refused checkout for the effect, and the
+// render then throws the clip's error once the command has returned, since no
+// exception may cross the effect's frames. Rendering a clip as a command-line
+// host would:
 //
 //   EffectHost host(LoadEffectModule(path));
 //   host.Send(PF_Cmd_GLOBAL_SETUP);
@@ -29,6 +32,7 @@
 // callbacks carry no reference back to their host. Not thread-safe.
 
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,7 +88,8 @@ public:
     std::vector<PF_ParamDef*> ParamList();
 
     // Sends the render command at inData().current_time, with `input` as the
-    // input layer's world and `output` as the output world.
+    // input layer's world and `output` as the output world. Throws what the
+    // layer threw for a frame a checkout asked for.
     PF_Err Render(Frame& input, Frame& output);
     // Renders the layer's frame k at its own time, k * frame duration.
     PF_Err RenderFrame(int k, Frame& output);
@@ -115,7 +120,8 @@ private:
     std::size_t RoomAt(const char* dst) const;  // bytes up to the end of out_, if inside it
     std::string Tag(PF_ProgPtr effect_ref) const;
     PF_Err FailureOf(const char* function) const;  // PF_Err_NONE unless made to fail
-    PF_Err CheckOut(A_long index, A_long time, PF_ParamDef& param);
+    // `lent` holds the frame whose pixels a layer checkout hands out.
+    PF_Err CheckOut(A_long index, A_long time, PF_ParamDef& param, std::shared_ptr<Frame>& lent);
 
     PF_EntryPointFunc entry_;
     // The records are 2-byte packed; a host still places them at aligned
@@ -139,8 +145,14 @@ private:
     std::map<std::string, PF_Err> failing_;
     std::optional<Clip> layer_;
     alignas(8) PF_ParamDef input_{};
-    // Each record checked out and not yet checked in, with the pixels it lent.
-    std::map<const PF_ParamDef*, const PF_Pixel*> checkedOut_;
+    // Each record checked out and not yet checked in, with the pixels it lent
+    // and the frame that holds them.
+    struct Lent {
+        const PF_Pixel* pixels;
+        std::shared_ptr<Frame> frame;
+    };
+    std::map<const PF_ParamDef*, Lent> checkedOut_;
+    std::exception_ptr lendFailure_;  // the first frame the layer could not make
     std::map<const void*, std::unique_ptr<std::vector<unsigned char>>> blocks_;
 
     std::vector<std::string> calls_;

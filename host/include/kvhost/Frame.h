@@ -17,6 +17,9 @@ public:
     Frame() = default;  // 0 x 0, no pixels
     // Throws std::invalid_argument for a negative size or padding.
     Frame(A_long width, A_long height, A_long padPixels = 0, PF_Pixel fill = {0, 0, 0, 0});
+    // Takes over `pixels`, rows packed; throws std::invalid_argument unless
+    // they are width * height.
+    Frame(A_long width, A_long height, std::vector<PF_Pixel> pixels);
 
     A_long width() const { return width_; }
     A_long height() const { return height_; }
