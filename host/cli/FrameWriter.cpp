@@ -5,6 +5,16 @@
 
 #include "CliError.h"
 
+std::vector<std::uint8_t> EncodeForFile(const kvhost::Frame& frame, const std::filesystem::path& path) {
+    std::vector<std::uint8_t> png;
+    const EncodeResult result =
+        EncodePng(frame.Row(0), frame.width(), frame.height(), frame.rowbytes(), png, kHostPng);
+    if (result != EncodeResult::Ok) {
+        throw Failure("cannot write " + path.string() + ": " + EncodeResultText(result));
+    }
+    return png;
+}
+
 FrameWriter::FrameWriter(OutputFolder& folder, Workers& workers, int depth,
                          std::function<void(int staged)> staged)
     : folder_(folder),
@@ -48,12 +58,7 @@ void FrameWriter::Encode(int k, std::shared_ptr<kvhost::Frame>& frame) {
     }
     if (!stopped) {
         try {
-            const EncodeResult result = EncodePng(frame->Row(0), frame->width(), frame->height(),
-                                                  frame->rowbytes(), png, kHostPng);
-            if (result != EncodeResult::Ok) {
-                throw Failure("cannot write " + folder_.FramePath(k).string() + ": " +
-                              EncodeResultText(result));
-            }
+            png = EncodeForFile(*frame, folder_.FramePath(k));
         } catch (...) {
             failure = std::current_exception();
         }

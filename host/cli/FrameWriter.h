@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,9 @@
 // keeps up with the render; the files come out larger than zlib's default
 // level makes them (see the README for the figures).
 constexpr PngOptions kHostPng = {1, false};
+
+// `frame` as the PNG bytes of the file `path`; a failure names the file.
+std::vector<std::uint8_t> EncodeForFile(const kvhost::Frame& frame, const std::filesystem::path& path);
 
 class FrameWriter {
 public:

@@ -25,7 +25,6 @@
 #include "DemoClip.h"
 #include "FrameCache.h"
 #include "FrameWriter.h"
-#include "ImageEncode.h"
 #include "InputFrames.h"
 #include "OutputFolder.h"
 #include "ParamOptions.h"
@@ -176,15 +175,7 @@ int Run(const std::vector<std::string>& args, Clock::time_point started) {
                            [&progress](int staged) { progress.Show(staged); });
         rendering = RenderAll(host, *cache, writer, sheet);
     }
-    std::vector<std::uint8_t> png;
-    const kvhost::Frame& contact = sheet.sheet();
-    const EncodeResult encoded = EncodePng(contact.Row(0), contact.width(), contact.height(),
-                                           contact.rowbytes(), png, kHostPng);
-    if (encoded != EncodeResult::Ok) {
-        throw Failure("cannot write " + output.ContactSheetPath().string() + ": " +
-                      EncodeResultText(encoded));
-    }
-    output.Stage(output.ContactSheetPath(), png);
+    output.Stage(output.ContactSheetPath(), EncodeForFile(sheet.sheet(), output.ContactSheetPath()));
     output.Commit();
 
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
