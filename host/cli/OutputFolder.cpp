@@ -1,12 +1,16 @@
 #include "OutputFolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <regex>
 #include <string>
 
 #include "CliError.h"
@@ -28,8 +32,9 @@ CliError CannotWrite(const fs::path& file, int error) {
     return Failure("cannot write " + file.string() + ": " + std::strerror(error));
 }
 
-// A new file beside `file`, hidden, named after it and this process; its
-// mode follows the umask as the file's own would.
+// A new file beside `file`, hidden, named after it and this process:
+// .frame_0001.png.kestrovask-PID-N. Its mode follows the umask as the file's
+// own would.
 int CreateTemporary(const fs::path& file, fs::path& temporary) {
     for (int attempt = 0;; ++attempt) {
         temporary = file.parent_path() / ("." + file.filename().string() + ".kestrovask-" +
@@ -39,6 +44,20 @@ int CreateTemporary(const fs::path& file, fs::path& temporary) {
         if (fd >= 0 || errno != EEXIST) return fd;
     }
 }
+
+// The process that wrote a temporary of the name CreateTemporary gives, or 0
+// for any other name.
+pid_t TemporaryOwner(const std::string& name) {
+    static const std::regex ours(R"(\.(frame_[0-9]{4,}\.png|contact-sheet\.png))"
+                                 R"(\.kestrovask-([1-9][0-9]{0,9})-(0|[1-9][0-9]*))");
+    std::smatch match;
+    if (!std::regex_match(name, match, ours)) return 0;
+    const long long pid = std::stoll(match[2].str());
+    return pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+// Another user's process runs too.
+bool Running(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
 // Every byte, or the error that stopped it.
 int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -90,6 +109,30 @@ OutputFolder::~OutputFolder() {
     for (const auto& file : staged_) unlink(file.first.c_str());
     std::error_code error;
     if (madeFolder_) fs::remove(folder_, error);  // only when empty
+    if (lock_ >= 0) close(lock_);
+}
+
+bool OutputFolder::Lock(int how) {
+    if (lock_ < 0) lock_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return lock_ >= 0 && flock(lock_, how) == 0;
+}
+
+int OutputFolder::RemoveLeftovers() {
+    std::error_code error;
+    if (!fs::is_directory(folder_, error)) return 0;
+    const bool alone = Lock(LOCK_EX | LOCK_NB);
+    int removed = 0;
+    for (fs::directory_iterator entry(folder_, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const pid_t owner = TemporaryOwner(entry->path().filename().string());
+        std::error_code unreadable;
+        if (owner == 0 || !fs::is_regular_file(entry->symlink_status(unreadable))) continue;
+        // Ours is a process id reused: this run has written nothing yet.
+        if (!alone && owner != getpid() && Running(owner)) continue;
+        if (unlink(entry->path().c_str()) == 0) ++removed;
+    }
+    Lock(LOCK_SH);
+    return removed;
 }
 
 fs::path OutputFolder::FramePath(int k) const {
@@ -105,6 +148,7 @@ void OutputFolder::MakeFolder() {
     if (error) {
         throw Failure("cannot make the folder " + folder_.string() + ": " + error.message());
     }
+    Lock(LOCK_SH);
     haveFolder_ = true;
 }
 

@@ -12,6 +12,11 @@
 // name in the folder, and only a run that staged everything renames them into
 // place. Until then the folder's files stay as they were; a run that fails
 // removes what it staged (and the folder, if it made it and left it empty).
+// A run that could not (killed, crashed) leaves its temporaries for the next
+// run into the folder to remove. Every run holds a shared lock on the folder
+// from before its first temporary to its end, which the system lets go of
+// however the process ends: a run that can lock the folder exclusively knows
+// that no temporary there is still being written.
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +38,12 @@ public:
     std::filesystem::path FramePath(int k) const;  // frame k, counted from 0
     std::filesystem::path ContactSheetPath() const { return folder_ / "contact-sheet.png"; }
 
+    // Removes the temporaries that earlier runs left in the folder: all of
+    // them when no other run holds the folder, else those whose process no
+    // longer runs. Returns how many. Files of other names, links and folders
+    // stay. Before the first Stage.
+    int RemoveLeftovers();
+
     // Writes `bytes` as the future `file`, making the folder first if it is
     // missing; throws a failure, having removed what it wrote, when it
     // cannot. One call at a time.
@@ -42,12 +53,15 @@ public:
 
 private:
     void MakeFolder();
+    // Locks the folder as `how` says (flock's operations); whether it could.
+    bool Lock(int how);
 
     std::filesystem::path folder_;
     int digits_;
     bool overwrite_;
     bool madeFolder_ = false;
     bool haveFolder_ = false;
+    int lock_ = -1;  // the folder, open for its lock
     // Temporary name and final name of each file staged and not yet in place.
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged_;
 };

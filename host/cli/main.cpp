@@ -26,6 +26,7 @@
 #include "FrameCache.h"
 #include "FrameWriter.h"
 #include "InputFrames.h"
+#include "Interruption.h"
 #include "OutputFolder.h"
 #include "ParamOptions.h"
 #include "Progress.h"
@@ -73,8 +74,9 @@ std::string Usage(const ParamOptions& params) {
            "\n"
            "Writes frame_0001.png, frame_0002.png, ... and contact-sheet.png (inputs above\n"
            "outputs) into the output folder, all of them once every one is written: a run\n"
-           "that fails leaves the folder as it was. Files of those names already there are\n"
-           "replaced only with --overwrite; a folder holding inputs is never written to.\n"
+           "that fails or is stopped leaves the folder as it was. Files of those names\n"
+           "already there are replaced only with --overwrite; a folder holding inputs is\n"
+           "never written to.\n"
            "\n"
            "Options:\n" +
            GeneralHelp() +
@@ -102,13 +104,14 @@ int WorkerCount(int option) {
 }
 
 // Renders every frame in order through the host, each handed on to be
-// written. Returns the time spent in the plug-in's renders, less the time
-// their checkouts waited for frames.
+// written, until a signal stops it. Returns the time spent in the plug-in's
+// renders, less the time their checkouts waited for frames.
 Clock::duration RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWriter& writer,
-                          ContactSheet& sheet) {
+                          ContactSheet& sheet, Interruption& interruption) {
     Clock::duration rendering{};
     const int frames = host.layer().frameCount();
     for (int k = 0; k < frames; ++k) {
+        interruption.Check();
         cache.Prepare(k);
         const std::shared_ptr<kvhost::Frame> input = host.layer().Lend(k);
         kvhost::Frame rendered(input->width(), input->height());
@@ -123,7 +126,8 @@ Clock::duration RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWrit
     return rendering;
 }
 
-int Run(const std::vector<std::string>& args, Clock::time_point started) {
+int Run(const std::vector<std::string>& args, Clock::time_point started,
+        Interruption& interruption) {
     const std::string module = ModulePath(PluginOption(args));
     PF_EntryPointFunc entry = nullptr;
     try {
@@ -146,6 +150,12 @@ int Run(const std::vector<std::string>& args, Clock::time_point started) {
         settings.inputs.empty() ? std::vector<fs::path>{} : ListInputFiles(settings.inputs);
     const int frames = files.empty() ? settings.demoFrames : static_cast<int>(files.size());
     OutputFolder output(settings.output, frames, settings.overwrite, files);
+    if (const int removed = output.RemoveLeftovers()) {
+        std::fprintf(stderr,
+                     "kestrovask: removed %d temporary file%s left in %s by runs that did not "
+                     "finish\n",
+                     removed, removed == 1 ? "" : "s", output.folder().string().c_str());
+    }
     std::optional<InputFrames> inputs;
     if (!files.empty()) inputs.emplace(files);
     const A_long width = inputs ? inputs->width() : settings.demoWidth;
@@ -173,10 +183,20 @@ int Run(const std::vector<std::string>& args, Clock::time_point started) {
         Progress progress(frames);
         FrameWriter writer(output, workers, workers.threads(),
                            [&progress](int staged) { progress.Show(staged); });
-        rendering = RenderAll(host, *cache, writer, sheet);
+        rendering = RenderAll(host, *cache, writer, sheet, interruption);
     }
     output.Stage(output.ContactSheetPath(), EncodeForFile(sheet.sheet(), output.ContactSheetPath()));
+    interruption.Check();
+    // From here a signal waits for every rename: undoing renames half done
+    // could not bring back the files they replaced.
     output.Commit();
+    if (const int signal = interruption.Take()) {
+        std::fprintf(stderr,
+                     "kestrovask: interrupted by %s as the files were put in place; all of them "
+                     "were written first\n",
+                     SignalName(signal));
+        return kExitFailure;  // main then ends the program by the signal
+    }
 
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const double rendered = std::chrono::duration<double>(rendering).count();
@@ -187,6 +207,24 @@ int Run(const std::vector<std::string>& args, Clock::time_point started) {
         frames, width, height, seconds, rate(seconds), rendered, rate(rendered),
         output.folder().string().c_str(), output.ContactSheetPath().string().c_str());
     return 0;
+}
+
+// Run, with any failure said in one line; the exit status.
+int RunReporting(const std::vector<std::string>& args, Clock::time_point started,
+                 Interruption& interruption) {
+    try {
+        return Run(args, started, interruption);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kestrovask: out of memory; try a smaller --cache or fewer --workers\n",
+                   stderr);
+        return kExitFailure;
+    } catch (const CliError& e) {
+        std::fprintf(stderr, "kestrovask: %s\n", e.what());
+        return e.status();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kestrovask: %s\n", e.what());
+        return kExitFailure;
+    }
 }
 
 }  // namespace
@@ -202,17 +240,11 @@ int main(int argc, char** argv) {
     // A file-size limit then fails the write that passes it, which says so,
     // instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    try {
-        return Run(std::vector<std::string>(argv + 1, argv + argc), started);
-    } catch (const std::bad_alloc&) {
-        std::fputs("kestrovask: out of memory; try a smaller --cache or fewer --workers\n",
-                   stderr);
-        return kExitFailure;
-    } catch (const CliError& e) {
-        std::fprintf(stderr, "kestrovask: %s\n", e.what());
-        return e.status();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "kestrovask: %s\n", e.what());
-        return kExitFailure;
-    }
+    Interruption interruption;
+    const int status =
+        RunReporting(std::vector<std::string>(argv + 1, argv + argc), started, interruption);
+    // Whatever the run's end, a signal it took ends the program as the caller
+    // expects of one: a shell script stops too.
+    interruption.EndIfTaken();
+    return status;
 }

@@ -4,7 +4,6 @@
 // was.
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include "CliTest.h"
 
@@ -28,16 +27,6 @@ constexpr const char* kNoAddressLimit = nullptr;
 
 std::string MiB(int mib) { return std::to_string(mib * 1024 * 1024); }
 
-// Every file in the folder, with its bytes.
-std::map<std::string, std::string> Files(const CliTest& test, const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(test.At(folder))) {
-        files[entry.path().filename().string()] =
-            test.ReadBytes(folder + "/" + entry.path().filename().string());
-    }
-    return files;
-}
-
 using CliLimitsTest = CliTest;
 
 // 120 frames of 768 x 768 take 270 MiB decoded; the program gets 200 MiB of
@@ -49,7 +38,7 @@ TEST_F(CliLimitsTest, AClipLargerThanItsMemoryRendersWhole) {
     ASSERT_EQ(0, run.status) << run.err;
     EXPECT_EQ("", run.err);
     EXPECT_EQ(768, ReadPng("out/frame_0120.png").height);
-    EXPECT_EQ(121u, Files(*this, "out").size()) << "120 frames and the contact sheet";
+    EXPECT_EQ(121u, Files("out").size()) << "120 frames and the contact sheet";
 }
 
 TEST_F(CliLimitsTest, TooLittleMemoryIsSaidInOneLine) {
@@ -67,7 +56,7 @@ TEST_F(CliLimitsTest, TooLittleMemoryIsSaidInOneLine) {
 TEST_F(CliLimitsTest, AWriteThatFailsLeavesTheOldFilesWholeAndNoOther) {
     const std::vector<std::string> demo = {"--frames", "4", "--size", "64x36", "-o", "out"};
     ASSERT_EQ(0, Run(demo).status);
-    const std::map<std::string, std::string> before = Files(*this, "out");
+    const std::map<std::string, std::string> before = Files("out");
     ASSERT_EQ(5u, before.size());
     std::size_t largestFrame = 0;
     for (const auto& file : before) {
@@ -83,7 +72,7 @@ TEST_F(CliLimitsTest, AWriteThatFailsLeavesTheOldFilesWholeAndNoOther) {
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("kestrovask: cannot write out/contact-sheet.png: File too large\n", run.err);
     EXPECT_EQ("", run.out);
-    EXPECT_EQ(before, Files(*this, "out"));
+    EXPECT_EQ(before, Files("out"));
 }
 
 }  // namespace

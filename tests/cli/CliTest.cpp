@@ -59,8 +59,13 @@ void CliTest::SetUp() {
 
 CliRun CliTest::Run(const std::vector<std::string>& args,
                     const std::vector<std::string>& limits) const {
-    const std::string outFile = dir_.string() + ".stdout";
-    const std::string errFile = dir_.string() + ".stderr";
+    return Wait(Start(args, limits));
+}
+
+CliTest::Process CliTest::Start(const std::vector<std::string>& args,
+                                const std::vector<std::string>& limits) const {
+    const std::string outputs = dir_.string() + "." + std::to_string(++started_);
+    Process process{0, outputs + ".stdout", outputs + ".stderr"};
     std::vector<std::string> words;
     if (!limits.empty()) {
         words.push_back(kPrlimit);
@@ -75,24 +80,29 @@ CliRun CliTest::Run(const std::vector<std::string>& args,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 1, process.out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, process.err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&process.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    CliRun run;
-    int wstatus = 0;
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-        return run;
+        process.pid = 0;
     }
-    waitpid(pid, &wstatus, 0);
+    return process;
+}
+
+CliRun CliTest::Wait(const Process& process) const {
+    CliRun run;
+    int wstatus = 0;
+    if (process.pid <= 0 || waitpid(process.pid, &wstatus, 0) != process.pid) return run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    run.out = ReadText(outFile);
-    run.err = ReadText(errFile);
+    run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+    run.out = ReadText(process.out);
+    run.err = ReadText(process.err);
     return run;
 }
 
@@ -122,6 +132,14 @@ ArgbFrame CliTest::ReadPng(const std::string& relative) const {
 
 std::string CliTest::ReadBytes(const std::string& relative) const {
     return ReadText(At(relative));
+}
+
+std::map<std::string, std::string> CliTest::Files(const std::string& folder) const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(At(folder))) {
+        if (!entry.is_directory()) files[entry.path().filename().string()] = ReadText(entry.path());
+    }
+    return files;
 }
 
 Spot Find(const ArgbFrame& image, const ArgbFrame& part) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ constexpr const char* kPrlimit = "/usr/bin/prlimit";
 
 struct CliRun {
     int status = -1;  // exit status, or -1 when it did not exit normally
+    int signal = 0;   // the signal that ended it, if one did
     std::string out;  // stdout
     std::string err;  // stderr
 };
@@ -34,6 +38,15 @@ public:
     // limits given as prlimit's options (e.g. "--fsize=4096"), if any.
     CliRun Run(const std::vector<std::string>& args,
                const std::vector<std::string>& limits = {}) const;
+    // Run in two halves, for runs side by side or signalled: Start starts
+    // it, Wait waits for it to end.
+    struct Process {
+        pid_t pid = 0;  // 0 when it could not start
+        std::string out, err;  // where its stdout and stderr go
+    };
+    Process Start(const std::vector<std::string>& args,
+                  const std::vector<std::string>& limits = {}) const;
+    CliRun Wait(const Process& process) const;
 
     // Paths relative to the test's folder.
     std::filesystem::path At(const std::string& relative) const { return dir_ / relative; }
@@ -42,9 +55,13 @@ public:
     void WriteThreeFrames() const;
     ArgbFrame ReadPng(const std::string& relative) const;
     std::string ReadBytes(const std::string& relative) const;
+    // Every file in the folder (not its folders), hidden ones too, with its
+    // bytes.
+    std::map<std::string, std::string> Files(const std::string& folder) const;
 
 private:
     std::filesystem::path dir_;
+    mutable int started_ = 0;
 };
 
 // Where `part` appears whole in `image`, scanning rows from the top; x -1 when
