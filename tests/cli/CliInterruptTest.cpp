@@ -37,15 +37,17 @@ int Temporaries(const CliTest& test) {
 // Waits until the run has staged `files` files, so that there is something
 // to clean.
 ::testing::AssertionResult HasStaged(const CliTest& test, const CliTest::Process& run,
-                                       int files = 1) {
+                                     int files = 1) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (Temporaries(test) < files) {
         if (waitpid(run.pid, nullptr, WNOHANG) != 0) {
-            return ::testing::AssertionFailure() << "the run ended before it staged " << files << " files";
+            return ::testing::AssertionFailure()
+                   << "the run ended before it staged " << files << " files";
         }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(run.pid, SIGKILL);
-            return ::testing::AssertionFailure() << "not " << files << " files staged in two minutes";
+            return ::testing::AssertionFailure()
+                   << "not " << files << " files staged in two minutes";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -62,6 +64,9 @@ struct SignalCase {
     const char* name;
     int signal;
     bool folderThere;
+    // --workers, else one a core; with one, the render waits for room to
+    // hand its frames on
+    const char* workers;
 };
 
 std::ostream& operator<<(std::ostream& out, const SignalCase& c) { return out << c.name; }
@@ -73,7 +78,9 @@ TEST_P(CliSignalTest, RemovesWhatItWroteAndEndsByTheSignal) {
     if (c.folderThere) KeepAFrame(*this);
     const auto before = c.folderThere ? Files("out") : std::map<std::string, std::string>{};
 
-    const Process process = Start(kLongRun);
+    std::vector<std::string> args = kLongRun;
+    if (c.workers) args.insert(args.end(), {"--workers", c.workers});
+    const Process process = Start(args);
     ASSERT_TRUE(HasStaged(*this, process));
     ASSERT_EQ(0, kill(process.pid, c.signal));
     const CliRun run = Wait(process);
@@ -90,16 +97,18 @@ TEST_P(CliSignalTest, RemovesWhatItWroteAndEndsByTheSignal) {
 }
 
 const SignalCase kSignals[] = {
-    {"SIGINT", SIGINT, true},
-    {"SIGTERM", SIGTERM, true},
-    {"SIGHUP", SIGHUP, true},
-    {"SIGTERM", SIGTERM, false},
+    {"SIGINT", SIGINT, true, nullptr},
+    {"SIGTERM", SIGTERM, true, nullptr},
+    {"SIGHUP", SIGHUP, true, nullptr},
+    {"SIGTERM", SIGTERM, false, nullptr},
+    {"SIGTERM", SIGTERM, true, "1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest, ::testing::ValuesIn(kSignals),
                          [](const ::testing::TestParamInfo<SignalCase>& info) {
-                             return std::string(info.param.name) +
-                                    (info.param.folderThere ? "" : "IntoANewFolder");
+                             const SignalCase& c = info.param;
+                             return std::string(c.name) + (c.folderThere ? "" : "IntoANewFolder") +
+                                    (c.workers ? "WithOneWorker" : "");
                          });
 
 using CliInterruptTest = CliTest;
