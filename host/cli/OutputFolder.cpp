@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <regex>
 #include <string>
+#include <string_view>
 
 #include "CliError.h"
 
@@ -32,27 +32,57 @@ CliError CannotWrite(const fs::path& file, int error) {
     return Failure("cannot write " + file.string() + ": " + std::strerror(error));
 }
 
+constexpr std::string_view kTemporaryTag = ".kestrovask-";
+
 // A new file beside `file`, hidden, named after it and this process:
 // .frame_0001.png.kestrovask-PID-N. Its mode follows the umask as the file's
 // own would.
 int CreateTemporary(const fs::path& file, fs::path& temporary) {
     for (int attempt = 0;; ++attempt) {
-        temporary = file.parent_path() / ("." + file.filename().string() + ".kestrovask-" +
-                                          std::to_string(getpid()) + "-" +
-                                          std::to_string(attempt));
+        temporary = file.parent_path() /
+                    ("." + file.filename().string() + std::string(kTemporaryTag) +
+                     std::to_string(getpid()) + "-" + std::to_string(attempt));
         const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
 }
 
-// The process that wrote a temporary of the name CreateTemporary gives, or 0
-// for any other name.
-pid_t TemporaryOwner(const std::string& name) {
-    static const std::regex ours(R"(\.(frame_[0-9]{4,}\.png|contact-sheet\.png))"
-                                 R"(\.kestrovask-([1-9][0-9]{0,9})-(0|[1-9][0-9]*))");
-    std::smatch match;
-    if (!std::regex_match(name, match, ours)) return 0;
-    const long long pid = std::stoll(match[2].str());
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number as to_string writes an int: no leading zero.
+bool IsNumber(std::string_view text) {
+    return !text.empty() && text.size() <= 10 && (text[0] != '0' || text.size() == 1) &&
+           AllDigits(text);
+}
+
+// frame_0001.png (four digits or more) or contact-sheet.png.
+bool IsOutputName(std::string_view name) {
+    constexpr std::string_view kFrame = "frame_", kPng = ".png";
+    if (name == "contact-sheet.png") return true;
+    if (name.size() < kFrame.size() + 4 + kPng.size()) return false;
+    const std::size_t digits = name.size() - kFrame.size() - kPng.size();
+    return name.substr(0, kFrame.size()) == kFrame &&
+           AllDigits(name.substr(kFrame.size(), digits)) &&
+           name.substr(kFrame.size() + digits) == kPng;
+}
+
+// The process that wrote a temporary of the name CreateTemporary gives
+// (.NAME.kestrovask-PID-N), or 0 for any other name.
+pid_t TemporaryOwner(std::string_view name) {
+    const std::size_t tag = name.rfind(kTemporaryTag);
+    if (name.empty() || name[0] != '.' || tag == std::string_view::npos ||
+        !IsOutputName(name.substr(1, tag - 1))) {
+        return 0;
+    }
+    const std::string_view numbers = name.substr(tag + kTemporaryTag.size());
+    const std::size_t dash = numbers.find('-');
+    if (dash == std::string_view::npos || !IsNumber(numbers.substr(0, dash)) ||
+        !IsNumber(numbers.substr(dash + 1))) {
+        return 0;
+    }
+    const long long pid = std::stoll(std::string(numbers.substr(0, dash)));
     return pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 

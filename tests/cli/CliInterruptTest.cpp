@@ -140,6 +140,7 @@ TEST_F(CliInterruptTest, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse) {
     const std::string lookalikes[] = {
         ".frame_0001.png.kestrovask-" + pid,         // no attempt number
         ".frame_0001.png.kestrovask-" + pid + "-x",  // not a number
+        ".frame_0001.png.kestrovask-0" + pid + "-0",  // a number we never write
         ".frame_01.png.kestrovask-" + pid + "-0",    // not a frame's name
         ".notes.txt.kestrovask-" + pid + "-0",
         "frame_0001.png.kestrovask-" + pid + "-0",  // not hidden
