@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "EngineOptions.h"
 #include "KestroVaskLib.h"
 #include "reference/ReferenceEngine.h"
@@ -23,35 +24,7 @@
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kDistinctFrames = 4, kClipFrames = 240;
-
-struct Clip {
-    Clip() {
-        for (int f = 0; f < kDistinctFrames; ++f) {
-            frames.emplace_back(static_cast<std::size_t>(kWidth) * kHeight);
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x)
-                    frames[f][static_cast<std::size_t>(y) * kWidth + x] =
-                        PF_Pixel{255, static_cast<std::uint8_t>(x + 3 * f), static_cast<std::uint8_t>(y + 5 * f),
-                                 static_cast<std::uint8_t>((x ^ y) + 7 * f)};
-        }
-    }
-    std::vector<std::vector<PF_Pixel>> frames;
-    int current = 120;
-};
-
-std::int32_t FILTER_CALL Fetch(void* context, std::int32_t offset, std::int32_t* w, std::int32_t* h,
-                               std::int32_t* scanline, PF_Pixel** pixels, void** handle) {
-    Clip& clip = *static_cast<Clip*>(context);
-    *w = kWidth;
-    *h = kHeight;
-    *scanline = 4 * kWidth;
-    *pixels = clip.frames[(clip.current + offset) % kDistinctFrames].data();
-    *handle = nullptr;
-    return 0;
-}
-
-std::int32_t FILTER_CALL Release(void*, void*) { return 0; }
+using namespace bench;
 
 double PeakMegabytes() {
 #if defined(__linux__)
@@ -63,40 +36,10 @@ double PeakMegabytes() {
 #endif
 }
 
-// The effect's parameters: every effect on (zoom, wind, jitter, oscillation,
-// desaturation with a key colour) or all of them off.
-struct Settings {
-    float vaskIntensity;
-    bool effects;
-
-    explicit Settings(const benchmark::State& state)
-        : vaskIntensity(state.range(0) / 100.0f), effects(state.range(1) != 0) {}
-    float On(float value) const { return effects ? value : 0.0f; }
-};
-
-const PF_Pixel kKey{255, 200, 40, 40};
-
-void SetEngine(const Settings& s) {
-    Filter_SetParameters(kWidth, kHeight, 4 * kWidth, s.vaskIntensity, /*traceLength=*/-1, s.On(10),
-                         /*frequency=*/0.5f, /*phase=*/0.2f, s.On(0.3f), s.On(0.5f), s.On(0.5f),
-                         /*windDirection=*/30 * 65536.0f, s.On(0.3f), /*zoomCenterX=*/960 * 65536.0f,
-                         /*zoomCenterY=*/540 * 65536.0f, &kKey, s.On(0.2f));
-}
-
-std::int32_t RenderFrame(const Settings& s, Clip& clip, std::vector<PF_Pixel>& out) {
-    SetEngine(s);
-    return Filter_ProcessFrame(nullptr, out.data(), 0, 4 * kWidth, kWidth, kHeight, Fetch, Release, &clip,
-                               clip.current, kClipFrames);
-}
-
-// The composite's kernel levels, by the benchmark's argument.
-const VectorLevel kLevels[] = {VectorLevel::kPortable, VectorLevel::kAvx2, VectorLevel::kAvx512};
-const char* const kLevelNames[] = {"portable", "AVX2", "AVX-512"};
-
 // Arguments: vaskIntensity in percent, effects on, worker threads (0: all
 // cores), kernel level (0 portable, 1 AVX2, 2 AVX-512).
 void BM_Engine(benchmark::State& state) {
-    const Settings settings(state);
+    const Settings settings(state.range(0), state.range(1) != 0);
     const VectorLevel level = kLevels[state.range(3)];
     if (HighestLevel(ThisProcessor()) < level) {
         state.SkipWithError((std::string("the processor has no ") + kLevelNames[state.range(3)]).c_str());
@@ -119,7 +62,7 @@ void BM_Engine(benchmark::State& state) {
 
 // Filter_SetParameters alone, at an unchanged size after a frame.
 void BM_SetParameters(benchmark::State& state) {
-    const Settings settings(state);
+    const Settings settings(state.range(0), state.range(1) != 0);
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
     Filter_InitPlugin(0);
@@ -129,7 +72,7 @@ void BM_SetParameters(benchmark::State& state) {
 }
 
 void BM_Reference(benchmark::State& state) {
-    const Settings s(state);
+    const Settings s(state.range(0), state.range(1) != 0);
     Clip clip;
     std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
     ReferenceEngine reference;

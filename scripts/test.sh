@@ -25,7 +25,8 @@ echo "== Release"
 run_suite build -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON
 
 echo "== 32-bit Windows, under Wine"
-run_suite build-win32 -DCMAKE_BUILD_TYPE=Release \
+# With the benchmarks: level_times is built, not run.
+run_suite build-win32 -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
     -DKV_NATIVE_SCENARIO="$PWD/build/tests/engine_scenario"
 

@@ -1,8 +1,13 @@
 // The AVX-512 kernels (tile set-up, blends, byte store): eight pixels of a
 // tile row at a time, in double lanes, with the same operations in the same
-// order as the portable kernels, so the bytes come out the same. x + dx k is
-// fused: dx k is exact (24 by 7 bits), so fusing rounds once where the plain
-// form rounds once too.
+// order as the portable kernels, so the bytes come out the same. A
+// multiply-add is fused only where its product is exact, so that fusing
+// rounds once where the plain form rounds once too:
+// - x + dx k: dx k is 24 by 7 bits;
+// - the treatment c + (t - c) f: t - c has at most 28 significant bits (the
+//   target t is a byte, or the luma, which no channel exceeds sixteenfold),
+//   f 24;
+// - the blend s weight + a keep: s weight is float by float.
 #include "VectorLanes.h"
 
 #if defined(KV_VECTOR_KERNELS)
@@ -19,12 +24,17 @@ using namespace lanes;
 
 KV_AVX512 inline __m512d RoundToFloat(__m512d v) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(v)); }
 
-// Byte `channel` of each of eight 4-byte pixels, as doubles.
+// Byte `channel` of each of eight 4-byte pixels, as doubles. The widened
+// pixels' bytes 32 on are 0, and each lane's other seven bytes come from
+// there: no byte mask, which a 32-bit build would assemble on the stack and
+// load back only once the stores retire, every step.
 KV_AVX512 inline __m512d Channel(__m256i pixels, int channel) {
-    const __m512i byteOfPixel = _mm512_add_epi64(_mm512_set_epi64(28, 24, 20, 16, 12, 8, 4, 0),
-                                                 _mm512_set1_epi64(channel));
-    return _mm512_cvtepi64_pd(
-        _mm512_maskz_permutexvar_epi8(0x0101010101010101, byteOfPixel, _mm512_castsi256_si512(pixels)));
+    constexpr long long kZeros = 0x2020202020202000;
+    const __m512i byteOfPixel =
+        _mm512_add_epi64(_mm512_set_epi64(kZeros + 28, kZeros + 24, kZeros + 20, kZeros + 16, kZeros + 12,
+                                          kZeros + 8, kZeros + 4, kZeros),
+                         _mm512_set1_epi64(channel));
+    return _mm512_cvtepi64_pd(_mm512_permutexvar_epi8(byteOfPixel, _mm512_zextsi256_si512(pixels)));
 }
 
 // What one trail frame's blend step needs, in lanes.
@@ -50,38 +60,39 @@ struct BlendLanes {
     __m512d keyRedD, keyGreenD, keyBlueD;
 };
 
-// The running values (floats, held in double lanes) with the lanes of `in`
-// blended with the sample.
-KV_AVX512 inline __m512d Blend(__m512d acc, __mmask8 in, __m512d sample, const BlendLanes& b) {
-    const __m512d blended = _mm512_add_pd(_mm512_mul_pd(sample, b.weight), _mm512_mul_pd(acc, b.keep));
-    return _mm512_mask_mov_pd(acc, in, RoundToFloat(blended));
+// Blends eight samples of one channel into the running values (floats) at
+// `acc`, in the lanes of `in`.
+KV_AVX512 inline void Blend(float* acc, __mmask8 in, __m512d sample, const BlendLanes& b) {
+    // Lanes outside `in` read the row's other values or the scratch's spare
+    // room, and are not stored.
+    const __m512d kept = _mm512_mul_pd(_mm512_cvtps_pd(_mm256_loadu_ps(acc)), b.keep);
+    _mm256_mask_storeu_ps(acc, in, _mm512_cvtpd_ps(_mm512_fmadd_pd(sample, b.weight, kept)));
 }
 
-struct Running {
-    __m512d red, green, blue;
-};
+// The channel c moved toward its target t by f: c + (t - c) f, rounded to float.
+KV_AVX512 inline __m512d Treat(__m512d c, __m512d t, __m512d f) {
+    return RoundToFloat(_mm512_fmadd_pd(_mm512_sub_pd(t, c), f, c));
+}
 
-// Colour treatment of eight samples of trail frame h (4-byte pixels: R, G,
-// B and a byte that is not read), then the blend of the lanes of `in`.
+// Colour treatment of eight samples (4-byte pixels: R, G, B and a byte that
+// is not read) by the trail frame's factor f, then the blend of the lanes of
+// `in` into the running values of pixel i on.
 template <bool kTreat>
-KV_AVX512 inline void TreatAndBlend(const BlendLanes& b, const FrameLanes& h, __mmask8 in, __m256i pixels,
-                                    Running& acc) {
+KV_AVX512 inline void TreatAndBlend(const BlendLanes& b, __m512d f, __mmask8 in, __m256i pixels,
+                                    TileScratch& s, std::size_t i) {
     __m512d r = Channel(pixels, 0), g = Channel(pixels, 1), bl = Channel(pixels, 2);
     if constexpr (kTreat) {
         const __m512d luma = RoundToFloat(_mm512_add_pd(
             _mm512_add_pd(_mm512_mul_pd(_mm512_set1_pd(0.587), g), _mm512_mul_pd(_mm512_set1_pd(0.299), r)),
             _mm512_mul_pd(_mm512_set1_pd(0.114), bl)));
         const __mmask8 toGrey = _mm256_movepi32_mask(b.keys.Farther(pixels));
-        const __m512d tr = _mm512_mask_blend_pd(toGrey, b.keyRedD, luma);
-        const __m512d tg = _mm512_mask_blend_pd(toGrey, b.keyGreenD, luma);
-        const __m512d tb = _mm512_mask_blend_pd(toGrey, b.keyBlueD, luma);
-        r = RoundToFloat(_mm512_add_pd(r, _mm512_mul_pd(_mm512_sub_pd(tr, r), h.f)));
-        g = RoundToFloat(_mm512_add_pd(g, _mm512_mul_pd(_mm512_sub_pd(tg, g), h.f)));
-        bl = RoundToFloat(_mm512_add_pd(bl, _mm512_mul_pd(_mm512_sub_pd(tb, bl), h.f)));
+        r = Treat(r, _mm512_mask_blend_pd(toGrey, b.keyRedD, luma), f);
+        g = Treat(g, _mm512_mask_blend_pd(toGrey, b.keyGreenD, luma), f);
+        bl = Treat(bl, _mm512_mask_blend_pd(toGrey, b.keyBlueD, luma), f);
     }
-    acc.red = Blend(acc.red, in, r, b);
-    acc.green = Blend(acc.green, in, g, b);
-    acc.blue = Blend(acc.blue, in, bl, b);
+    Blend(&s.red[i], in, r, b);
+    Blend(&s.green[i], in, g, b);
+    Blend(&s.blue[i], in, bl, b);
 }
 
 KV_AVX512 void LoadFrames(const CompositeJob& job, std::int32_t kHigh, std::int32_t kLow, FrameLanes* frames) {
@@ -90,18 +101,6 @@ KV_AVX512 void LoadFrames(const CompositeJob& job, std::int32_t kHigh, std::int3
         frames[k] = {_mm512_set1_pd(k), _mm512_set1_pd(job.treatFactor[k]), _mm256_set1_epi32(h.width),
                      _mm256_set1_epi32(h.height), _mm256_set1_epi32(h.stride), h.pixels, h.stride};
     }
-}
-
-KV_AVX512 inline Running LoadRunning(const TileScratch& s, std::size_t i, __mmask8 live) {
-    return {_mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &s.red[i])),
-            _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &s.green[i])),
-            _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &s.blue[i]))};
-}
-
-KV_AVX512 inline void StoreRunning(TileScratch& s, std::size_t i, __mmask8 live, const Running& acc) {
-    _mm256_mask_storeu_ps(&s.red[i], live, _mm512_cvtpd_ps(acc.red));
-    _mm256_mask_storeu_ps(&s.green[i], live, _mm512_cvtpd_ps(acc.green));
-    _mm256_mask_storeu_ps(&s.blue[i], live, _mm512_cvtpd_ps(acc.blue));
 }
 
 // The lanes that hold pixels when `left` pixels of the row remain (none below 1).
@@ -172,68 +171,79 @@ KV_AVX512 void StoreRowVector(const float* red, const float* green, const float*
         __m512i planes = _mm512_castsi128_si512(Bytes16(red + x, live));
         planes = _mm512_inserti32x4(planes, Bytes16(green + x, live), 1);
         planes = _mm512_inserti32x4(planes, Bytes16(blue + x, live), 2);
-        _mm512_mask_storeu_epi8(out + 3 * x, (std::uint64_t{1} << (3 * left)) - 1,
-                                _mm512_permutexvar_epi8(interleave, planes));
+        const __m512i bytes = _mm512_permutexvar_epi8(interleave, planes);
+        // The 3 * left bytes, as two stores with 32-bit masks (a 64-bit one would
+        // go through the stack in a 32-bit build).
+        const std::int32_t n = 3 * left;
+        _mm256_mask_storeu_epi8(out + 3 * x, static_cast<__mmask32>(n >= 32 ? ~0u : (1u << n) - 1),
+                                _mm512_castsi512_si256(bytes));
+        if (n > 32)
+            _mm_mask_storeu_epi8(out + 3 * x + 32, static_cast<__mmask16>((1u << (n - 32)) - 1),
+                                 _mm512_extracti32x4_epi32(bytes, 2));
     }
+}
+
+// Gathers the samples of trail frame h for the eight pixels at column x (in
+// lanes) of row y, the lanes of `live` only: the pixel's R, G, B and
+// kInBounds, or 0 when the sample falls outside the frame.
+KV_AVX512 inline void GatherSamples(const FrameLanes& h, __m512d dx, __m512d dy, __m512d x, __m512d y,
+                                    __mmask8 live, std::uint32_t* samples) {
+    const __m256i sx = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dx, h.k, x));
+    const __m256i sy = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dy, h.k, y));
+    const __mmask8 in =
+        _mm256_mask_cmplt_epu32_mask(_mm256_mask_cmplt_epu32_mask(live, sx, h.width), sy, h.height);
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride),
+                                        _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
+    const __m256i pixels = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), in, at, h.pixels, 1);
+    // (pixels & R, G, B) | kInBounds in the lanes of `in`
+    _mm256_store_si256(reinterpret_cast<__m256i*>(samples),
+                       _mm256_mask_ternarylogic_epi32(pixels, in, _mm256_set1_epi32(0xFFFFFF),
+                                                      _mm256_set1_epi32(kInBounds), 0xEA));
 }
 
 // Any displacement. A tile row's samples of every frame of the pass are
 // gathered first, as independent loads that can all be in flight at once,
-// and only then treated and blended: chained behind the blend, the scattered
-// loads would wait on one another.
+// and only then treated and blended, frame by frame along the row: the
+// running values wait in the scratch, so that no pixel's chain of blends
+// holds up the next pixel's, and a 32-bit build's eight vector registers
+// need not hold them.
 template <bool kTreat>
 KV_AVX512 void BlendFrames(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
                            std::int32_t kHigh, std::int32_t kLow) {
     FrameLanes frames[kHistorySize];
     LoadFrames(job, kHigh, kLow, frames);
     const BlendLanes b(job.values);
-    const __m512d lanes = _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m256i three = _mm256_set1_epi32(3), rgb = _mm256_set1_epi32(0xFFFFFF),
-                  inBounds = _mm256_set1_epi32(kInBounds);
     const std::int32_t tileWidth = tile.x1 - tile.x0;
     alignas(32) std::uint32_t samples[kFramesPerPass][kTileWidth];
 
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
-        const __m512d yd = _mm512_set1_pd(y);
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
         for (std::int32_t c = 0; c < tileWidth; c += 8) {
+            // Lanes past the tile's width read the scratch's spare room; the
+            // gathers leave them out.
+            const __m512d dx = _mm512_cvtps_pd(_mm256_loadu_ps(&scratch.dx[row + c]));
+            const __m512d dy = _mm512_cvtps_pd(_mm256_loadu_ps(&scratch.dy[row + c]));
+            const __m512d x = _mm512_add_pd(_mm512_set1_pd(tile.x0 + c), _mm512_set_pd(7, 6, 5, 4, 3, 2, 1, 0));
             const __mmask8 live = LiveLanes(tileWidth - c);
-            const __m512d dx = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dx[row + c]));
-            const __m512d dy = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(live, &scratch.dy[row + c]));
-            const __m512d x = _mm512_add_pd(_mm512_set1_pd(tile.x0 + c), lanes);
-            for (std::int32_t k = kHigh; k >= kLow; --k) {
-                const FrameLanes& h = frames[k];
-                const __m256i sx = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dx, h.k, x));
-                const __m256i sy = _mm512_cvttpd_epi32(_mm512_fmadd_pd(dy, h.k, yd));
-                const __mmask8 in = _mm256_mask_cmplt_epu32_mask(
-                    _mm256_mask_cmplt_epu32_mask(live, sx, h.width), sy, h.height);
-                const __m256i at =
-                    _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride), _mm256_mullo_epi32(sx, three));
-                const __m256i pixels = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), in, at, h.pixels, 1);
-                // (pixels & rgb) | inBounds in the lanes of `in`
-                _mm256_store_si256(reinterpret_cast<__m256i*>(&samples[kHigh - k][c]),
-                                   _mm256_mask_ternarylogic_epi32(pixels, in, rgb, inBounds, 0xEA));
-            }
+            for (std::int32_t k = kHigh; k >= kLow; --k)
+                GatherSamples(frames[k], dx, dy, x, _mm512_set1_pd(y), live, &samples[kHigh - k][c]);
         }
-        for (std::int32_t c = 0; c < tileWidth; c += 8) {
-            const __mmask8 live = LiveLanes(tileWidth - c);
-            Running acc = LoadRunning(scratch, row + c, live);
-            for (std::int32_t k = kHigh; k >= kLow; --k) {
+        for (std::int32_t k = kHigh; k >= kLow; --k) {
+            for (std::int32_t c = 0; c < tileWidth; c += 8) {
                 const __m256i pixels = _mm256_load_si256(reinterpret_cast<const __m256i*>(&samples[kHigh - k][c]));
-                const __mmask8 in = _mm256_cmpge_epu32_mask(pixels, inBounds);
-                if (!in) continue;
-                TreatAndBlend<kTreat>(b, frames[k], in, pixels, acc);
+                const __mmask8 in = _mm256_cmpge_epu32_mask(pixels, _mm256_set1_epi32(kInBounds));
+                if (in) TreatAndBlend<kTreat>(b, frames[k].f, in, pixels, scratch, row + c);
             }
-            StoreRunning(scratch, row + c, live, acc);
         }
     }
 }
 
 // No displacement: the eight samples are the eight pixels themselves, read
-// as 24 bytes and split into channels.
+// as 24 bytes and split into channels. Frame by frame along the row, as
+// above.
 template <bool kTreat>
 KV_AVX512 void BlendStill(const CompositeJob& job, const TileRect& tile, TileScratch& scratch,
-                                std::int32_t kHigh, std::int32_t kLow) {
+                          std::int32_t kHigh, std::int32_t kLow) {
     FrameLanes frames[kHistorySize];
     LoadFrames(job, kHigh, kLow, frames);
     const BlendLanes b(job.values);
@@ -245,23 +255,15 @@ KV_AVX512 void BlendStill(const CompositeJob& job, const TileRect& tile, TileScr
     for (std::int32_t y = tile.y0; y < tile.y1; ++y) {
         const std::size_t row = static_cast<std::size_t>(y - tile.y0) * tileWidth;
         FetchRowsAhead(job, tile, y, kHigh, kLow);
-        // Two vectors at a time: their blend chains run side by side.
-        for (std::int32_t c = 0; c < tileWidth; c += 16) {
-            const std::size_t i = row + c;
-            const __mmask8 live0 = LiveLanes(tileWidth - c), live1 = LiveLanes(tileWidth - c - 8);
-            Running acc0 = LoadRunning(scratch, i, live0), acc1 = LoadRunning(scratch, i + 8, live1);
-            for (std::int32_t k = kHigh; k >= kLow; --k) {
-                const FrameLanes& h = frames[k];
-                const std::uint8_t* at = h.pixels + std::ptrdiff_t{y} * h.rowStride + 3 * (tile.x0 + c);
-                const __m256i pixels0 = _mm256_maskz_permutexvar_epi8(
-                    0x77777777, fourBytes, _mm256_maskz_loadu_epi8(Bytes(live0), at));
-                const __m256i pixels1 = _mm256_maskz_permutexvar_epi8(
-                    0x77777777, fourBytes, _mm256_maskz_loadu_epi8(Bytes(live1), at + 24));
-                TreatAndBlend<kTreat>(b, h, live0, pixels0, acc0);
-                TreatAndBlend<kTreat>(b, h, live1, pixels1, acc1);
+        for (std::int32_t k = kHigh; k >= kLow; --k) {
+            const FrameLanes& h = frames[k];
+            const std::uint8_t* rowAt = h.pixels + std::ptrdiff_t{y} * h.rowStride + 3 * tile.x0;
+            for (std::int32_t c = 0; c < tileWidth; c += 8) {
+                const __mmask8 live = LiveLanes(tileWidth - c);
+                const __m256i pixels = _mm256_maskz_permutexvar_epi8(
+                    0x77777777, fourBytes, _mm256_maskz_loadu_epi8(Bytes(live), rowAt + 3 * c));
+                TreatAndBlend<kTreat>(b, h.f, live, pixels, scratch, row + c);
             }
-            StoreRunning(scratch, i, live0, acc0);
-            if (live1) StoreRunning(scratch, i + 8, live1, acc1);
         }
     }
 }

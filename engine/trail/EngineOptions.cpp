@@ -52,7 +52,10 @@ ProcessorFeatures ThisProcessor() {
 }
 
 VectorLevel HighestLevel(const ProcessorFeatures& f) {
-    // The AVX-512 kernels take some steps in AVX2 too.
+    // The highest level is the fastest in the 32-bit build as in the 64-bit
+    // one (bench/level_times times them side by side, under Wine too), so
+    // both builds choose alike. The AVX-512 kernels take some steps in AVX2
+    // too.
     const bool avx2 = f.avx2 && f.fma;
     if (avx2 && f.avx512f && f.avx512vl && f.avx512bw && f.avx512dq && f.avx512vbmi) return VectorLevel::kAvx512;
     return avx2 ? VectorLevel::kAvx2 : VectorLevel::kPortable;

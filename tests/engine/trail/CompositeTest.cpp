@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -114,6 +115,113 @@ TEST(StoreRow, EveryKernelStoresWhatToByteGives) {
             }
             ASSERT_EQ(7, out.back()) << count;
         }
+    }
+}
+
+struct BlendCase {
+    const char* name;
+    float weight, desaturate, tolerance;
+    float reach;  // displacements per trail step up to this many pixels; 0: none
+    std::int32_t framesPerPass;
+};
+
+// Frames of 45 x 11 pixels with padded rows, some of them the key colour,
+// and black frames among them, as the composite reads them.
+struct BlendFrames {
+    static constexpr std::int32_t kW = 45, kH = 11, kCount = 12, kStride = 3 * kW + 5;
+
+    explicit BlendFrames(std::uint32_t seed) : black(3 * kW + 1, 0) {
+        std::uint32_t state = seed;
+        const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 24; };
+        for (std::int32_t k = 0; k < kCount; ++k) {
+            pixels.emplace_back(static_cast<std::size_t>(kStride) * kH + 1);
+            for (std::uint8_t& byte : pixels.back()) byte = static_cast<std::uint8_t>(next());
+            for (std::int32_t i = 0; i < kW * kH; i += 3 + static_cast<std::int32_t>(next() % 5)) {
+                std::uint8_t* p = &pixels.back()[static_cast<std::size_t>(i / kW) * kStride + 3 * (i % kW)];
+                p[0] = kKey[0] + static_cast<std::uint8_t>(next() % 3);
+                p[1] = kKey[1];
+                p[2] = kKey[2];
+            }
+        }
+    }
+
+    CompositeJob Job(const BlendCase& c) const {
+        CompositeJob job{};
+        job.values.blendWeight = c.weight;
+        job.values.desaturate = c.desaturate;
+        job.values.colorTolerance = c.tolerance;
+        job.values.keyRed = kKey[0];
+        job.values.keyGreen = kKey[1];
+        job.values.keyBlue = kKey[2];
+        for (std::int32_t k = 0; k < kCount; ++k) {
+            job.frames.push_back(k % 5 == 3 ? TrailFrame{black.data(), 0, kW, kH}
+                                            : TrailFrame{pixels[k].data(), kStride, kW, kH});
+            job.treatFactor.push_back(TreatFactor(c.desaturate, k));
+        }
+        job.width = kW;
+        job.height = kH;
+        return job;
+    }
+
+    static constexpr std::uint8_t kKey[3] = {200, 40, 40};
+    std::vector<std::vector<std::uint8_t>> pixels;
+    std::vector<std::uint8_t> black;
+};
+
+// Every level's blends leave the running values the portable kernel leaves,
+// to the bit: tiles of every width up to a few vectors and a whole row,
+// passes of one to eight frames, black frames, samples within, on and past
+// the frames' edges, the colour treatment on and off, and weights and
+// running values far outside the effect's range.
+TEST(BlendKernels, EveryLevelLeavesThePortableRunningValues) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const BlendCase cases[] = {{"still", 0.3f, 0, 0, 0, 8},
+                               {"still_treated", 0.05f, 0.7f, 60, 0, 3},
+                               {"moving", 0.3f, 0, 0, 2.5f, 8},
+                               {"moving_treated", 0.3f, 0.5f, 100, 2.5f, 8},
+                               {"far_treated_one_a_pass", 0.6f, 1, 300, 9, 1},
+                               {"nan_weight", kNaN, 0.5f, 50, 1.5f, 5},
+                               {"weight_past_one", 1.7f, -0.4f, 30, 1.5f, 8}};
+    const BlendFrames frames(12345);
+    const auto levels = KernelsHere();
+    for (const BlendCase& c : cases) {
+        const CompositeJob job = frames.Job(c);
+        for (const std::int32_t x0 : {0, 3})
+            for (std::int32_t width = 1; x0 + width <= BlendFrames::kW; width += width < 40 ? 1 : 5) {
+                const TileRect tile{x0, 2, x0 + width, 7};
+                const std::size_t count = static_cast<std::size_t>(width) * (tile.y1 - tile.y0);
+                TileScratch start;
+                std::uint32_t state = 2654435761u * static_cast<std::uint32_t>(width + 100 * x0);
+                const auto unit = [&state] {
+                    state = state * 1664525u + 1013904223u;
+                    return static_cast<float>(state >> 8) / 16777216.0f;
+                };
+                const float specials[] = {kNaN, kInf, -kInf, 1e30f, -7, 0};
+                for (std::size_t i = 0; i < count; ++i) {
+                    start.dx[i] = c.reach * (2 * unit() - 1);
+                    start.dy[i] = c.reach * (2 * unit() - 1);
+                    start.red[i] = 255 * unit();
+                    start.green[i] = 255 * unit();
+                    start.blue[i] = i % 7 == 5 ? specials[i / 7 % std::size(specials)] : 255 * unit();
+                    if (c.reach != 0 && i % 11 == 4) start.dx[i] = specials[i / 11 % std::size(specials)];
+                }
+                std::vector<TileScratch> results;
+                for (const CompositeKernels* kernels : levels) {
+                    TileScratch s = start;
+                    // As the composite chooses: the still kernel where a level has one.
+                    const BlendFrameKernel blend =
+                        c.reach == 0 && kernels->blendStill ? kernels->blendStill : kernels->blendFrame;
+                    for (std::int32_t k = BlendFrames::kCount - 1; k >= 0; k -= c.framesPerPass)
+                        blend(job, tile, s, k, std::max(k - c.framesPerPass + 1, 0));
+                    results.push_back(std::move(s));
+                }
+                for (std::size_t level = 1; level < results.size(); ++level)
+                    for (const auto channel : {&TileScratch::red, &TileScratch::green, &TileScratch::blue})
+                        ASSERT_EQ(0, std::memcmp((results[0].*channel).data(), (results[level].*channel).data(),
+                                                 count * sizeof(float)))
+                            << c.name << ", level " << level << ", tile from " << x0 << ", width " << width;
+            }
     }
 }
 
