@@ -1,8 +1,10 @@
 #include "OutputFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,14 +12,17 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <string>
 #include <string_view>
 
 #include "CliError.h"
+#include "Renames.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Enough for runs that make and remove one folder side by side.
+constexpr int kAttempts = 100;
 
 bool SameFolder(const fs::path& a, const fs::path& b) {
     std::error_code error;
@@ -32,18 +37,41 @@ CliError CannotWrite(const fs::path& file, int error) {
     return Failure("cannot write " + file.string() + ": " + std::strerror(error));
 }
 
-constexpr std::string_view kTemporaryTag = ".kestrovask-";
+// What is under a name, for a message: "a folder", "a link", ...
+const char* Kind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a link";
+    return "not a regular file";
+}
 
-// A new file beside `file`, hidden, named after it and this process:
-// .frame_0001.png.kestrovask-PID-N. Its mode follows the umask as the file's
-// own would.
-int CreateTemporary(const fs::path& file, fs::path& temporary) {
-    for (int attempt = 0;; ++attempt) {
-        temporary = file.parent_path() /
-                    ("." + file.filename().string() + std::string(kTemporaryTag) +
-                     std::to_string(getpid()) + "-" + std::to_string(attempt));
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+// Our names: .frame_0001.png.kestrovask-PID-N for a file being written,
+// .frame_0001.png.kestrovask-old-PID-N for an old file set aside.
+constexpr std::string_view kTag = ".kestrovask-";
+constexpr std::string_view kOld = "old-";
+
+std::string OurName(const std::string& name, std::string_view kind, int n) {
+    return "." + name + std::string(kTag) + std::string(kind) + std::to_string(getpid()) + "-" +
+           std::to_string(n);
+}
+
+// A new file in `dir` named after `name` and this process. Its mode follows
+// the umask as the file's own would.
+int CreateTemporary(int dir, const std::string& name, std::string& temporary) {
+    for (int n = 0;; ++n) {
+        temporary = OurName(name, "", n);
+        const int fd =
+            openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
+    }
+}
+
+// A name for the old `name` that nothing in `dir` has. Only a process of our
+// id makes such names, and only one runs at a time.
+std::string AsideName(int dir, const std::string& name) {
+    for (int n = 0;; ++n) {
+        std::string aside = OurName(name, kOld, n);
+        struct stat status {};
+        if (fstatat(dir, aside.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return aside;
     }
 }
 
@@ -68,26 +96,51 @@ bool IsOutputName(std::string_view name) {
            name.substr(kFrame.size() + digits) == kPng;
 }
 
-// The process that wrote a temporary of the name CreateTemporary gives
-// (.NAME.kestrovask-PID-N), or 0 for any other name.
-pid_t TemporaryOwner(std::string_view name) {
-    const std::size_t tag = name.rfind(kTemporaryTag);
+// Which of our names `name` is, and the process that made it.
+struct Ours {
+    enum Kind { kNone, kTemporary, kOld } kind = kNone;
+    pid_t pid = 0;
+};
+
+Ours ParseOurName(std::string_view name) {
+    const std::size_t tag = name.rfind(kTag);
     if (name.empty() || name[0] != '.' || tag == std::string_view::npos ||
         !IsOutputName(name.substr(1, tag - 1))) {
-        return 0;
+        return {};
     }
-    const std::string_view numbers = name.substr(tag + kTemporaryTag.size());
+    std::string_view numbers = name.substr(tag + kTag.size());
+    Ours ours{Ours::kTemporary, 0};
+    if (numbers.substr(0, kOld.size()) == kOld) {
+        ours.kind = Ours::kOld;
+        numbers.remove_prefix(kOld.size());
+    }
     const std::size_t dash = numbers.find('-');
     if (dash == std::string_view::npos || !IsNumber(numbers.substr(0, dash)) ||
         !IsNumber(numbers.substr(dash + 1))) {
-        return 0;
+        return {};
     }
     const long long pid = std::stoll(std::string(numbers.substr(0, dash)));
-    return pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+    if (pid > std::numeric_limits<pid_t>::max()) return {};
+    ours.pid = static_cast<pid_t>(pid);
+    return ours;
 }
 
 // Another user's process runs too.
 bool Running(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// The folder open as `fd` is the one at `path`.
+bool IsAtPath(int fd, const fs::path& path) {
+    struct stat open {}, named {};
+    return fstat(fd, &open) == 0 && stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// `name` in `dir` is the file of that inode, a regular file.
+bool Holds(int dir, const std::string& name, ino_t inode) {
+    struct stat status {};
+    return fstatat(dir, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode) && status.st_ino == inode;
+}
 
 // Every byte, or the error that stopped it.
 int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -109,6 +162,9 @@ OutputFolder::OutputFolder(fs::path folder, int frameCount, bool overwrite,
       digits_(std::max<int>(4, static_cast<int>(std::to_string(frameCount).size()))),
       overwrite_(overwrite) {
     std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(folder_, error)) && !fs::exists(folder_, error)) {
+        throw Failure("the output " + folder_.string() + " is a link that leads to no folder");
+    }
     if (fs::exists(folder_, error) && !fs::is_directory(folder_, error)) {
         throw Failure("the output " + folder_.string() + " is not a folder");
     }
@@ -124,10 +180,11 @@ OutputFolder::OutputFolder(fs::path folder, int frameCount, bool overwrite,
     std::vector<fs::path> outputs{ContactSheetPath()};
     for (int k = 0; k < frameCount; ++k) outputs.push_back(FramePath(k));
     for (const fs::path& file : outputs) {
-        const fs::file_status status = fs::symlink_status(file, error);
-        if (!fs::exists(status)) continue;
-        if (fs::is_directory(status)) {
-            throw Failure(file.string() + " is a folder; cannot write a frame there");
+        struct stat status {};
+        if (lstat(file.c_str(), &status) != 0) continue;
+        if (!S_ISREG(status.st_mode)) {
+            throw Failure(file.string() + " is " + Kind(status.st_mode) +
+                          "; cannot write a frame there");
         }
         if (!overwrite_) {
             throw Failure(file.string() + " exists; use --overwrite to replace it");
@@ -136,33 +193,59 @@ OutputFolder::OutputFolder(fs::path folder, int frameCount, bool overwrite,
 }
 
 OutputFolder::~OutputFolder() {
-    for (const auto& file : staged_) unlink(file.first.c_str());
-    std::error_code error;
-    if (madeFolder_) fs::remove(folder_, error);  // only when empty
-    if (lock_ >= 0) close(lock_);
+    for (const Staged& file : staged_) unlinkat(dir_, file.temporary.c_str(), 0);
+    RemoveMadeFolders();
+    if (dir_ >= 0) close(dir_);
 }
 
-bool OutputFolder::Lock(int how) {
-    if (lock_ < 0) lock_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return lock_ >= 0 && flock(lock_, how) == 0;
-}
-
-int OutputFolder::RemoveLeftovers() {
-    std::error_code error;
-    if (!fs::is_directory(folder_, error)) return 0;
-    const bool alone = Lock(LOCK_EX | LOCK_NB);
-    int removed = 0;
-    for (fs::directory_iterator entry(folder_, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const pid_t owner = TemporaryOwner(entry->path().filename().string());
-        std::error_code unreadable;
-        if (owner == 0 || !fs::is_regular_file(entry->symlink_status(unreadable))) continue;
-        // Ours is a process id reused: this run has written nothing yet.
-        if (!alone && owner != getpid() && Running(owner)) continue;
-        if (unlink(entry->path().c_str()) == 0) ++removed;
+OutputFolder::Locked OutputFolder::LockAtPath(int how) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (dir_ < 0) {
+            dir_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir_ < 0 && errno == ENOENT) return Locked::kMissing;
+            if (dir_ < 0) {
+                throw Failure("cannot open the folder " + folder_.string() + ": " +
+                              std::strerror(errno));
+            }
+        }
+        if (flock(dir_, how) != 0) return Locked::kBusy;
+        if (IsAtPath(dir_, folder_)) return Locked::kYes;
+        // Removed, or replaced, after we opened it: the lock must hold on
+        // the folder that is written.
+        close(dir_);
+        dir_ = -1;
     }
-    Lock(LOCK_SH);
-    return removed;
+    throw Failure("cannot lock the folder " + folder_.string() + ": it keeps being replaced");
+}
+
+OutputFolder::Leftovers OutputFolder::RemoveLeftovers() {
+    Leftovers found;
+    const Locked locked = LockAtPath(LOCK_EX | LOCK_NB);
+    if (locked == Locked::kMissing) return found;
+    const bool alone = locked == Locked::kYes;
+    const int listing = dup(dir_);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (entries == nullptr && listing >= 0) close(listing);
+    if (entries != nullptr) rewinddir(entries);  // the descriptor's offset is shared
+    while (const dirent* entry = entries ? readdir(entries) : nullptr) {
+        const Ours ours = ParseOurName(entry->d_name);
+        struct stat status {};
+        if (ours.kind == Ours::kNone ||
+            fstatat(dir_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        // Ours is a process id reused: this run has written nothing yet.
+        if (!alone && ours.pid != getpid() && Running(ours.pid)) continue;
+        if (ours.kind == Ours::kOld) {
+            ++found.kept;  // perhaps the only copy of a frame
+        } else if (unlinkat(dir_, entry->d_name, 0) == 0) {
+            ++found.removed;
+        }
+    }
+    if (entries != nullptr) closedir(entries);
+    LockAtPath(LOCK_SH);
+    return found;
 }
 
 fs::path OutputFolder::FramePath(int k) const {
@@ -173,39 +256,112 @@ fs::path OutputFolder::FramePath(int k) const {
 
 void OutputFolder::MakeFolder() {
     if (haveFolder_) return;
-    std::error_code error;
-    madeFolder_ = fs::create_directories(folder_, error);
-    if (error) {
-        throw Failure("cannot make the folder " + folder_.string() + ": " + error.message());
+    int error = 0;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::vector<fs::path> missing;
+        for (fs::path p = folder_; !p.empty(); p = p.parent_path()) {
+            struct stat status {};
+            if (stat(p.c_str(), &status) == 0 || errno != ENOENT) break;
+            missing.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        error = 0;
+        for (auto p = missing.rbegin(); p != missing.rend() && error == 0; ++p) {
+            if (mkdir(p->c_str(), 0777) == 0) {
+                if (std::find(made_.begin(), made_.end(), *p) == made_.end()) made_.push_back(*p);
+            } else if (errno != EEXIST) {
+                error = errno;
+            }
+        }
+        // A run that made a folder on the way and failed has just removed
+        // it: again.
+        if (error == ENOENT) continue;
+        if (error != 0) break;
+        if (LockAtPath(LOCK_SH) == Locked::kYes) {
+            haveFolder_ = true;
+            return;
+        }
+        error = ENOENT;
     }
-    Lock(LOCK_SH);
-    haveFolder_ = true;
+    throw Failure("cannot make the folder " + folder_.string() + ": " + std::strerror(error));
+}
+
+void OutputFolder::RemoveMadeFolders() {
+    if (made_.empty()) return;
+    // Another run that writes there now holds the folder: it stays.
+    if (dir_ >= 0 && (flock(dir_, LOCK_EX | LOCK_NB) != 0 || !IsAtPath(dir_, folder_))) return;
+    for (auto p = made_.rbegin(); p != made_.rend(); ++p) {
+        if (rmdir(p->c_str()) != 0) return;  // not empty: in use
+    }
 }
 
 void OutputFolder::Stage(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
     MakeFolder();
     // Room first, so that a file written is always listed.
     if (staged_.size() == staged_.capacity()) staged_.reserve(2 * staged_.size() + 16);
-    fs::path temporary;
-    const int fd = CreateTemporary(file, temporary);
+    Staged staged{{}, file.filename().string(), 0, {}};
+    const int fd = CreateTemporary(dir_, staged.name, staged.temporary);
     if (fd < 0) throw CannotWrite(file, errno);
-    int error = WriteAll(fd, bytes);
+    struct stat status {};
+    int error = fstat(fd, &status) == 0 ? WriteAll(fd, bytes) : errno;
     if (close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
-        unlink(temporary.c_str());
+        unlinkat(dir_, staged.temporary.c_str(), 0);
         throw CannotWrite(file, error);
     }
-    staged_.emplace_back(std::move(temporary), file);
+    staged.inode = status.st_ino;
+    staged_.push_back(std::move(staged));
+}
+
+std::string OutputFolder::Place(Staged& file) {
+    const std::string path = (folder_ / file.name).string();
+    int error = RenameNoReplace(dir_, file.temporary, file.name);
+    if (error == EEXIST && overwrite_) {
+        file.aside = AsideName(dir_, file.name);
+        const KeptOld kept = RenameKeepingOld(dir_, file.temporary, file.name, file.aside);
+        error = kept.error;
+        if (error != 0 && kept.aside) {
+            return "cannot write " + path + ": " + std::strerror(error) + "; its old copy is " +
+                   (folder_ / file.aside).string();
+        }
+        if (!kept.aside) file.aside.clear();
+    }
+    if (error == 0) return {};
+    if (error == EEXIST) return path + " appeared during the run";
+    if (error == KeptOld::kNotAFile) {
+        struct stat status {};
+        fstatat(dir_, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+        return path + " is now " + Kind(status.st_mode);
+    }
+    return "cannot write " + path + ": " + std::strerror(error);
+}
+
+std::string OutputFolder::Undo(std::size_t placed) {
+    std::string left;
+    for (std::size_t k = placed; k-- > 0;) {
+        const Staged& file = staged_[k];
+        const std::string path = (folder_ / file.name).string();
+        if (!file.aside.empty()) {
+            // The old file back, which drops ours in the same step.
+            if (renameat(dir_, file.aside.c_str(), dir_, file.name.c_str()) != 0) {
+                left += "; " + path + " is new, its old copy is " +
+                        (folder_ / file.aside).string();
+            }
+        } else if (Holds(dir_, file.name, file.inode) && unlinkat(dir_, file.name.c_str(), 0) != 0) {
+            left += "; " + path + " is new";
+        }
+    }
+    if (left.empty()) return "; nothing was written, and the files already there are as they were";
+    return "; not all could be undone" + left;
 }
 
 void OutputFolder::Commit() {
-    for (std::size_t done = 0; done < staged_.size(); ++done) {
-        const auto& file = staged_[done];
-        if (std::rename(file.first.c_str(), file.second.c_str()) != 0) {
-            const CliError failure = CannotWrite(file.second, errno);
-            staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(done));
-            throw failure;
-        }
+    for (std::size_t placed = 0; placed < staged_.size(); ++placed) {
+        const std::string failure = Place(staged_[placed]);
+        if (!failure.empty()) throw Failure(failure + Undo(placed));
+    }
+    for (const Staged& file : staged_) {
+        if (!file.aside.empty()) unlinkat(dir_, file.aside.c_str(), 0);
     }
     staged_.clear();
 }

@@ -150,11 +150,19 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
         settings.inputs.empty() ? std::vector<fs::path>{} : ListInputFiles(settings.inputs);
     const int frames = files.empty() ? settings.demoFrames : static_cast<int>(files.size());
     OutputFolder output(settings.output, frames, settings.overwrite, files);
-    if (const int removed = output.RemoveLeftovers()) {
+    const OutputFolder::Leftovers left = output.RemoveLeftovers();
+    if (left.removed > 0) {
         std::fprintf(stderr,
                      "kestrovask: removed %d temporary file%s left in %s by runs that did not "
                      "finish\n",
-                     removed, removed == 1 ? "" : "s", output.folder().string().c_str());
+                     left.removed, left.removed == 1 ? "" : "s", output.folder().string().c_str());
+    }
+    if (left.kept > 0) {
+        std::fprintf(stderr,
+                     "kestrovask: kept %d old file%s in %s that a run killed while it put its "
+                     "files in place had set aside (.NAME.kestrovask-old-PID-N); rename them "
+                     "back or remove them\n",
+                     left.kept, left.kept == 1 ? "" : "s", output.folder().string().c_str());
     }
     std::optional<InputFrames> inputs;
     if (!files.empty()) inputs.emplace(files);
@@ -187,8 +195,8 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
     }
     output.Stage(output.ContactSheetPath(), EncodeForFile(sheet.sheet(), output.ContactSheetPath()));
     interruption.Check();
-    // From here a signal waits for every rename: undoing renames half done
-    // could not bring back the files they replaced.
+    // From here a signal waits until the files are in place: a moment, and
+    // the commit is all or nothing by itself.
     output.Commit();
     if (const int signal = interruption.Take()) {
         std::fprintf(stderr,

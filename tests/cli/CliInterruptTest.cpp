@@ -6,11 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <thread>
 
 #include "CliTest.h"
 
@@ -21,38 +19,6 @@ namespace {
 // Mid-run whenever the signal comes, even under a sanitizer.
 const std::vector<std::string> kLongRun = {"--frames", "1000", "--size", "320x180",
                                            "--vask-intensity", "1", "--overwrite", "-o", "out"};
-
-bool IsTemporary(const std::string& name) { return name.find(".kestrovask-") != std::string::npos; }
-
-int Temporaries(const CliTest& test) {
-    int count = 0;
-    std::error_code error;
-    for (fs::directory_iterator entry(test.At("out"), error), end; !error && entry != end;
-         entry.increment(error)) {
-        count += IsTemporary(entry->path().filename().string());
-    }
-    return count;
-}
-
-// Waits until the run has staged `files` files, so that there is something
-// to clean.
-::testing::AssertionResult HasStaged(const CliTest& test, const CliTest::Process& run,
-                                     int files = 1) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (Temporaries(test) < files) {
-        if (waitpid(run.pid, nullptr, WNOHANG) != 0) {
-            return ::testing::AssertionFailure()
-                   << "the run ended before it staged " << files << " files";
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(run.pid, SIGKILL);
-            return ::testing::AssertionFailure()
-                   << "not " << files << " files staged in two minutes";
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return ::testing::AssertionSuccess();
-}
 
 void KeepAFrame(const CliTest& test) {
     fs::create_directories(test.At("out"));
@@ -81,7 +47,7 @@ TEST_P(CliSignalTest, RemovesWhatItWroteAndEndsByTheSignal) {
     std::vector<std::string> args = kLongRun;
     if (c.workers) args.insert(args.end(), {"--workers", c.workers});
     const Process process = Start(args);
-    ASSERT_TRUE(HasStaged(*this, process));
+    ASSERT_TRUE(HasStaged(process));
     ASSERT_EQ(0, kill(process.pid, c.signal));
     const CliRun run = Wait(process);
 
@@ -121,7 +87,7 @@ TEST_F(CliInterruptTest, ASignalIgnoredAtTheStartStaysIgnored) {
     sigaction(SIGHUP, &ignore, &before);
     const Process process = Start({"--frames", "400", "--size", "160x90", "-o", "out"});
     sigaction(SIGHUP, &before, nullptr);
-    ASSERT_TRUE(HasStaged(*this, process));
+    ASSERT_TRUE(HasStaged(process));
     ASSERT_EQ(0, kill(process.pid, SIGHUP));
     const CliRun run = Wait(process);
 
@@ -132,10 +98,10 @@ TEST_F(CliInterruptTest, ASignalIgnoredAtTheStartStaysIgnored) {
 
 TEST_F(CliInterruptTest, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse) {
     const Process killed = Start(kLongRun);
-    ASSERT_TRUE(HasStaged(*this, killed, 2));
+    ASSERT_TRUE(HasStaged(killed, 2));
     ASSERT_EQ(0, kill(killed.pid, SIGKILL));
     ASSERT_EQ(SIGKILL, Wait(killed).signal);
-    const int left = Temporaries(*this);
+    const int left = Temporaries("out");
     const std::string pid = std::to_string(killed.pid);
     const std::string lookalikes[] = {
         ".frame_0001.png.kestrovask-" + pid,         // no attempt number
@@ -172,7 +138,7 @@ TEST_F(CliInterruptTest, TheNextRunRemovesWhatAKilledRunLeftAndNothingElse) {
 // Each run's files are its own, however the two end.
 TEST_F(CliInterruptTest, ARunBesideAnotherLeavesItsFilesAlone) {
     const Process first = Start(kLongRun);
-    ASSERT_TRUE(HasStaged(*this, first));
+    ASSERT_TRUE(HasStaged(first));
     const CliRun second = Run({"--frames", "2", "--size", "64x36", "-o", "out"});
     EXPECT_EQ(0, second.status);
     EXPECT_EQ("", second.err) << "the first run's files are no leftovers";
@@ -183,7 +149,7 @@ TEST_F(CliInterruptTest, ARunBesideAnotherLeavesItsFilesAlone) {
     for (const char* name : {"frame_0001.png", "frame_0002.png", "contact-sheet.png"}) {
         EXPECT_EQ(written.at(name), ReadBytes("out/" + std::string(name))) << name;
     }
-    EXPECT_EQ(0, Temporaries(*this));
+    EXPECT_EQ(0, Temporaries("out"));
 }
 
 }  // namespace

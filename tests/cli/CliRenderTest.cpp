@@ -150,19 +150,29 @@ TEST_F(CliRenderTest, HelpListsEveryParameterWithThePluginsRangeAndDefault) {
     EXPECT_EQ(std::string::npos, run.out.find("--source-layer"));
 }
 
-TEST_F(CliRenderTest, OverwriteReplacesItsOwnFilesAndNeverWritesThroughALink) {
+// A link under a frame's name is neither written through nor moved, even
+// with --overwrite; the regular files are replaced, and nothing else.
+TEST_F(CliRenderTest, OverwriteReplacesRegularFilesOnly) {
     WriteThreeFrames();
     fs::create_directories(At("out"));
     fs::create_symlink(fs::absolute(At("in/a.png")), At("out/frame_0001.png"));
+    std::ofstream(At("out/frame_0002.png")) << "old";
     std::ofstream(At("out/notes.txt")) << "keep";
     const std::string input = ReadBytes("in/a.png");
 
+    const CliRun refused = Run({"in", "-o", "out", "--overwrite"});
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ("kestrovask: out/frame_0001.png is a link; cannot write a frame there\n",
+              refused.err);
+    EXPECT_EQ(input, ReadBytes("in/a.png"));
+    EXPECT_TRUE(fs::is_symlink(At("out/frame_0001.png")));
+
+    fs::remove(At("out/frame_0001.png"));
     const CliRun run = Run({"in", "-o", "out", "--overwrite"});
     ASSERT_EQ(0, run.status) << run.err;
-    EXPECT_EQ(input, ReadBytes("in/a.png"));
-    EXPECT_FALSE(fs::is_symlink(At("out/frame_0001.png")));
-    EXPECT_EQ(24, ReadPng("out/frame_0001.png").width);
+    EXPECT_EQ(24, ReadPng("out/frame_0002.png").width);
     EXPECT_EQ("keep", ReadBytes("out/notes.txt"));
+    EXPECT_EQ(5u, Files("out").size()) << "three frames, the contact sheet and the notes";
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "ImageEncode.h"
 
@@ -104,6 +107,33 @@ CliRun CliTest::Wait(const Process& process) const {
     run.out = ReadText(process.out);
     run.err = ReadText(process.err);
     return run;
+}
+
+int CliTest::Temporaries(const std::string& folder) const {
+    int count = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(At(folder), error), end; !error && entry != end;
+         entry.increment(error)) {
+        count += entry->path().filename().string().find(".kestrovask-") != std::string::npos;
+    }
+    return count;
+}
+
+::testing::AssertionResult CliTest::HasStaged(const Process& process, int files) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (Temporaries("out") < files) {
+        if (waitpid(process.pid, nullptr, WNOHANG) != 0) {
+            return ::testing::AssertionFailure()
+                   << "the run ended before it staged " << files << " files";
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(process.pid, SIGKILL);
+            return ::testing::AssertionFailure()
+                   << "not " << files << " files staged in two minutes";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return ::testing::AssertionSuccess();
 }
 
 void CliTest::WritePng(const std::string& relative, const kvhost::Frame& frame) const {

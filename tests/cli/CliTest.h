@@ -47,6 +47,11 @@ public:
     Process Start(const std::vector<std::string>& args,
                   const std::vector<std::string>& limits = {}) const;
     CliRun Wait(const Process& process) const;
+    // Temporary files in `folder` (our naming: .NAME.kestrovask-...).
+    int Temporaries(const std::string& folder) const;
+    // Waits until the run has staged `files` files in out/, so that it is
+    // mid-run.
+    ::testing::AssertionResult HasStaged(const Process& process, int files = 1) const;
 
     // Paths relative to the test's folder.
     std::filesystem::path At(const std::string& relative) const { return dir_ / relative; }
