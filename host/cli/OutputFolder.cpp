@@ -128,6 +128,21 @@ Ours ParseOurName(std::string_view name) {
 // Another user's process runs too.
 bool Running(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
+// The names in the open folder `dir`.
+std::vector<std::string> Names(int dir) {
+    std::vector<std::string> names;
+    const int listing = dup(dir);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (entries == nullptr) {
+        if (listing >= 0) close(listing);
+        return names;
+    }
+    rewinddir(entries);  // the offset is shared with `dir`
+    while (const dirent* entry = readdir(entries)) names.emplace_back(entry->d_name);
+    closedir(entries);
+    return names;
+}
+
 // The folder open as `fd` is the one at `path`.
 bool IsAtPath(int fd, const fs::path& path) {
     struct stat open {}, named {};
@@ -223,15 +238,11 @@ OutputFolder::Leftovers OutputFolder::RemoveLeftovers() {
     const Locked locked = LockAtPath(LOCK_EX | LOCK_NB);
     if (locked == Locked::kMissing) return found;
     const bool alone = locked == Locked::kYes;
-    const int listing = dup(dir_);
-    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
-    if (entries == nullptr && listing >= 0) close(listing);
-    if (entries != nullptr) rewinddir(entries);  // the descriptor's offset is shared
-    while (const dirent* entry = entries ? readdir(entries) : nullptr) {
-        const Ours ours = ParseOurName(entry->d_name);
+    for (const std::string& name : Names(dir_)) {
+        const Ours ours = ParseOurName(name);
         struct stat status {};
         if (ours.kind == Ours::kNone ||
-            fstatat(dir_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            fstatat(dir_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(status.st_mode)) {
             continue;
         }
@@ -239,11 +250,10 @@ OutputFolder::Leftovers OutputFolder::RemoveLeftovers() {
         if (!alone && ours.pid != getpid() && Running(ours.pid)) continue;
         if (ours.kind == Ours::kOld) {
             ++found.kept;  // perhaps the only copy of a frame
-        } else if (unlinkat(dir_, entry->d_name, 0) == 0) {
+        } else if (unlinkat(dir_, name.c_str(), 0) == 0) {
             ++found.removed;
         }
     }
-    if (entries != nullptr) closedir(entries);
     LockAtPath(LOCK_SH);
     return found;
 }

@@ -47,7 +47,7 @@ TEST_P(CliMidRunTest, RefusedAndTheFolderKeptAsItWas) {
                          .status);
     }
     // Long enough to change the folder before the end, even under a sanitizer.
-    std::vector<std::string> args = {"--frames", "200", "--size", "320x180",
+    std::vector<std::string> args = {"--frames", "200", "--size", "160x90",
                                      "--vask-intensity", "1", "-o", "out"};
     if (c.overwrite) args.push_back("--overwrite");
     const Process process = Start(args);
