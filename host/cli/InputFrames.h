@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "Checkpoint.h"
 #include "kvhost/Frame.h"
 
 // Each argument is a file, taken whatever its name, or a folder, of which the
-// files named *.png, *.jpg or *.jpeg (any case) are taken. The files of all
-// arguments are sorted by path. Throws a failure for an argument that does
-// not exist and for a folder without such files.
-std::vector<std::filesystem::path> ListInputFiles(const std::vector<std::string>& args);
+// entries named *.png, *.jpg or *.jpeg (any case) are taken, but for folders
+// of such names. The files of all arguments come in natural order (see
+// NaturalOrder.h). Links are followed. Throws a failure, before any file is
+// read, for an argument that does not exist, for a folder without such
+// files, and for any input that is no regular file: a FIFO, a device, a
+// socket, a link to nothing or a loop of links. Calls `checkpoint` (if any)
+// as it goes, and ends by what it throws.
+std::vector<std::filesystem::path> ListInputFiles(const std::vector<std::string>& args,
+                                                  const Checkpoint& checkpoint = {});
 
 // The frames of the files, in order, each decoded when read. The first is
 // decoded at once, for the clip's size, and kept for its first read.
@@ -29,7 +35,10 @@ public:
     A_long height() const { return height_; }
 
     // Frame k; throws a failure naming its file when it cannot be read or
-    // decoded, or when its size differs from the first's. Any thread.
+    // decoded, or when its size differs from the first's. A file is looked
+    // at before it is read: one that is not a regular file, whose first bytes
+    // are neither PNG's nor JPEG's, or that is larger than any image the
+    // decoders take could need, is refused unread. Any thread.
     kvhost::Frame Read(int k);
 
 private:

@@ -2,14 +2,20 @@
 // terminal) it removes what it wrote and ends by that signal; killed
 // outright, it leaves its temporaries, which the next run into the folder
 // removes, and nothing else.
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <thread>
 
 #include "CliTest.h"
@@ -112,6 +118,113 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest, ::testing::ValuesIn(kSignals),
                          });
 
 using CliInterruptTest = CliTest;
+
+// The inputs the run opens, by name, as the system reports them.
+class Opens {
+public:
+    explicit Opens(const fs::path& folder) : fd_(inotify_init1(IN_CLOEXEC)) {
+        EXPECT_LE(0, inotify_add_watch(fd_, folder.c_str(), IN_OPEN)) << std::strerror(errno);
+    }
+    ~Opens() { close(fd_); }
+    Opens(const Opens&) = delete;
+    Opens& operator=(const Opens&) = delete;
+
+    // Waits up to `patience` for the next report; false when none came.
+    bool Next(std::chrono::milliseconds patience) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(patience.count())) != 1) return false;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) names.insert(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        return n > 0;
+    }
+
+    std::set<std::string> names;
+
+private:
+    int fd_;
+};
+
+// Frames of noise, dear to decode, as f_1.png ... f_120.png.
+void NoisyFrames(const CliTest& test) {
+    kvhost::Frame noise(480, 270);
+    std::uint32_t state = 24;
+    for (A_long y = 0; y < noise.height(); ++y) {
+        for (A_long x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.At(x, y) = PF_Pixel{255, static_cast<std::uint8_t>(state >> 24),
+                                      static_cast<std::uint8_t>(state >> 16),
+                                      static_cast<std::uint8_t>(state >> 8)};
+        }
+    }
+    test.WritePng("in/f_1.png", noise);
+    for (int f = 2; f <= 120; ++f) {
+        fs::copy_file(test.At("in/f_1.png"), test.At("in/f_" + std::to_string(f) + ".png"));
+    }
+}
+
+// The first render asks for its whole trail, 95 frames at Vask intensity 1,
+// each decoded as it is asked for, since nothing is known ahead of it. A
+// signal then ends the run without the rest of the trail being read.
+TEST_F(CliInterruptTest, ASignalWhileTheFirstFrameGathersItsTrailEndsItThere) {
+    NoisyFrames(*this);
+    Opens opens(At("in"));
+    const Process process =
+        Start({"in", "--vask-intensity", "1", "--trace-length", "1", "-o", "out"});
+    while (opens.names.size() < 10) {
+        if (!opens.Next(std::chrono::minutes(2))) {
+            kill(process.pid, SIGKILL);
+            FAIL() << "the run read " << opens.names.size() << " frames, then stopped reading";
+        }
+    }
+    ASSERT_EQ(0, kill(process.pid, SIGINT));
+    const CliRun run = Wait(process);
+    while (opens.Next(std::chrono::milliseconds(0))) {
+    }
+
+    EXPECT_EQ(SIGINT, run.signal) << "exit status " << run.status;
+    EXPECT_EQ("kestrovask: interrupted by SIGINT; nothing was written\n", run.err);
+    EXPECT_FALSE(fs::exists(At("out")));
+    EXPECT_GT(50u, opens.names.size()) << "of the 95 frames its trail asks for";
+}
+
+// Signals blocked in the test while it starts the run, and so in the run
+// until it takes them: the signal is there from the start.
+CliTest::Process StartSignalled(const CliTest& test, const std::vector<std::string>& args) {
+    sigset_t interrupt, before;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, &before);
+    const CliTest::Process process = test.Start(args);
+    if (process.pid > 0) kill(process.pid, SIGINT);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return process;
+}
+
+// However the run ends once a signal came, the program ends by it, so that
+// a script running it stops too.
+TEST_F(CliInterruptTest, ASignalThatCameEndsTheProgramWhateverTheRunDid) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string err;
+    } kRuns[] = {
+        {"a run", {"--frames", "3", "--size", "64x36", "-o", "out"},
+         "kestrovask: interrupted by SIGINT; nothing was written\n"},
+        {"a run that fails before it looks", {"--frames", "3", "--bogus"},
+         "kestrovask: unknown option --bogus (see --help)\n"},
+    };
+    for (const auto& r : kRuns) {
+        const CliRun run = Wait(StartSignalled(*this, r.args));
+        EXPECT_EQ(SIGINT, run.signal) << r.what << ": exit status " << run.status;
+        EXPECT_EQ(r.err, run.err) << r.what;
+        EXPECT_FALSE(fs::exists(At("out"))) << r.what;
+    }
+}
 
 // As under nohup: the run goes on to the end.
 TEST_F(CliInterruptTest, ASignalIgnoredAtTheStartStaysIgnored) {
