@@ -12,7 +12,13 @@
 # Peak memory is the maximum resident set of kestrovask (getrusage, through
 # /usr/bin/time) at the defaults on the first 24 frames and on all 240.
 #
-#   bash bench/pipeline.sh [--grain]
+# The long clip: peak memory of clips of 2,000 and 20,000 frames of 16 x 16
+# at Vask intensity 1 and Trace length 10, where the frames cost next to
+# nothing and whatever a run keeps for every frame shows; the growth a frame
+# between the two is to stay within 1 KiB. --long measures the long clip
+# alone.
+#
+#   bash bench/pipeline.sh [--grain | --long]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -28,6 +34,43 @@ cmake --build "$build" -j "$(nproc)" --target kestrovask engine_alone make_bench
     >/dev/null
 kestrovask=$build/host/cli/kestrovask
 
+median() { sort -g | sed -n 2p; }
+# "wall-seconds peak-KiB" of a whole kestrovask run.
+host() {
+    rm -rf "$work/out"
+    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$kestrovask" "$@" -o "$work/out" >/dev/null
+    cat "$work/time.txt"
+}
+
+long_clip() {
+    local long=$work/long20000 first=$work/long2000
+    if [ ! -e "$long/clip_20000.png" ]; then
+        echo "Writing the long clip into $long ..."
+        rm -rf "$long"
+        "$build/bench/make_bench_clip" "$long" 20000 16 16 >/dev/null
+    fi
+    if [ ! -e "$first/clip_2000.png" ]; then
+        rm -rf "$first" && mkdir -p "$first"
+        for i in $(seq -f %04g 1 2000); do ln -s "../long20000/clip_$i.png" "$first/clip_$i.png"; done
+    fi
+    local options="--vask-intensity 1 --trace-length 10" p2000=() p20000=()
+    for round in 1 2 3; do
+        read -r wall kib <<<"$(host "$first" $options)"; p2000+=("$kib")
+        read -r wall kib <<<"$(host "$long" $options)"; p20000+=("$kib")
+    done
+    local a b
+    a=$(printf "%s\n" "${p2000[@]}" | median)
+    b=$(printf "%s\n" "${p20000[@]}" | median)
+    printf "long clip, peak memory: 2,000 frames %.1f MB, 20,000 frames %.1f MB, %d bytes a frame more (target 1024)\n" \
+        "$(awk "BEGIN { print $a * 1024 / 1e6 }")" "$(awk "BEGIN { print $b * 1024 / 1e6 }")" \
+        $(((b - a) * 1024 / 18000))
+}
+
+if [ "${1:-}" = "--long" ]; then
+    long_clip
+    exit 0
+fi
+
 clip=$work/clip240${grain:+-grain}
 if [ ! -e "$clip/clip_0240.png" ]; then
     echo "Writing the clip into $clip ..."
@@ -38,15 +81,8 @@ clip24=$clip-first24
 rm -rf "$clip24" && mkdir -p "$clip24"
 for f in $(ls "$clip" | head -24); do ln -s "../$(basename "$clip")/$f" "$clip24/$f"; done
 
-median() { sort -g | sed -n 2p; }
 # Seconds of the render commands alone.
 engine() { "$build/bench/engine_alone" "$@" | cut -d' ' -f1; }
-# "wall-seconds peak-KiB" of a whole kestrovask run.
-host() {
-    rm -rf "$work/out"
-    /usr/bin/time -f "%e %M" -o "$work/time.txt" "$kestrovask" "$@" -o "$work/out" >/dev/null
-    cat "$work/time.txt"
-}
 
 declare -A cases=(
     [defaults]=""
@@ -74,6 +110,8 @@ for round in 1 2 3; do read -r wall kib <<<"$(host "$clip24")"; peak24+=("$kib")
 p24=$(printf "%s\n" "${peak24[@]}" | median)
 printf "peak memory at the defaults: 24 frames %d MB, 240 frames %d MB, difference %d MB (target 150)\n" \
     $((p24 * 1024 / 1000000)) $((peak240 * 1024 / 1000000)) $(((peak240 - p24) * 1024 / 1000000))
+
+long_clip
 
 # What the host's fast PNG writing costs, on every tenth frame it wrote.
 host "$clip" >/dev/null

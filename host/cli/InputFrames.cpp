@@ -173,14 +173,16 @@ std::vector<fs::path> ListInputFiles(const std::vector<std::string>& args,
     return files;
 }
 
-InputFrames::InputFrames(std::vector<fs::path> files) : files_(std::move(files)) {
+InputFrames::InputFrames(const std::vector<fs::path>& files) {
+    files_.reserve(files.size());
+    for (const fs::path& file : files) files_.push_back(file.native());
     first_ = Decode(0);
     width_ = first_->width();
     height_ = first_->height();
 }
 
 kvhost::Frame InputFrames::Decode(int k) const {
-    const fs::path& file = files_.at(static_cast<std::size_t>(k));
+    const fs::path file = files_.at(static_cast<std::size_t>(k));
     const std::vector<std::uint8_t> bytes = ReadFile(file);
     ArgbFrame image;
     const DecodeResult result = DecodeImage(bytes.data(), bytes.size(), image);
@@ -190,7 +192,7 @@ kvhost::Frame InputFrames::Decode(int k) const {
     kvhost::Frame frame(image.width, image.height, std::move(image.pixels));
     if (k > 0 && (frame.width() != width_ || frame.height() != height_)) {
         throw Failure(file.string() + " is " + SizeText(frame) + ", unlike the " +
-                      SizeText(width_, height_) + " of " + files_.front().string() +
+                      SizeText(width_, height_) + " of " + files_.front() +
                       ": all frames must be one size");
     }
     return frame;

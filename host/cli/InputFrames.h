@@ -28,7 +28,7 @@ class InputFrames {
 public:
     // Throws a failure naming the first file when it cannot be read or
     // decoded.
-    explicit InputFrames(std::vector<std::filesystem::path> files);
+    explicit InputFrames(const std::vector<std::filesystem::path>& files);
 
     int count() const { return static_cast<int>(files_.size()); }
     A_long width() const { return width_; }
@@ -44,7 +44,9 @@ public:
 private:
     kvhost::Frame Decode(int k) const;
 
-    std::vector<std::filesystem::path> files_;
+    // Plain strings: a path would keep each of its parts as well, for every
+    // frame of the clip.
+    std::vector<std::string> files_;
     A_long width_ = 0;
     A_long height_ = 0;
     std::mutex mutex_;

@@ -195,7 +195,7 @@ void OutputFolder::Stage(const fs::path& file, const std::vector<std::uint8_t>& 
         unlink(temporary.c_str());
         throw CannotWrite(file, error);
     }
-    staged_.emplace_back(std::move(temporary), file);
+    staged_.emplace_back(temporary.native(), file.native());
 }
 
 void OutputFolder::Commit() {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
     bool madeFolder_ = false;
     bool haveFolder_ = false;
     int lock_ = -1;  // the folder, open for its lock
-    // Temporary name and final name of each file staged and not yet in place.
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> staged_;
+    // Temporary name and final name of each file staged and not yet in place;
+    // plain strings, since a path keeps each of its parts too, for every
+    // frame of a clip however long.
+    std::vector<std::pair<std::string, std::string>> staged_;
 };

@@ -180,9 +180,9 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
     }
 
     const Checkpoint checkpoint = [&interruption] { interruption.Check(); };
-    const std::vector<fs::path> files = settings.inputs.empty()
-                                            ? std::vector<fs::path>{}
-                                            : ListInputFiles(settings.inputs, checkpoint);
+    std::vector<fs::path> files = settings.inputs.empty()
+                                      ? std::vector<fs::path>{}
+                                      : ListInputFiles(settings.inputs, checkpoint);
     const int frames = files.empty() ? settings.demoFrames : static_cast<int>(files.size());
     OutputFolder output(settings.output, frames, settings.overwrite, files);
     if (const int removed = output.RemoveLeftovers()) {
@@ -192,7 +192,10 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
                      removed, removed == 1 ? "" : "s", output.folder().string().c_str());
     }
     std::optional<InputFrames> inputs;
-    if (!files.empty()) inputs.emplace(files);
+    if (!files.empty()) {
+        inputs.emplace(files);
+        std::vector<fs::path>().swap(files);  // the run keeps one list of names
+    }
     const A_long width = inputs ? inputs->width() : settings.demoWidth;
     const A_long height = inputs ? inputs->height() : settings.demoHeight;
     params.CheckBounds(width, height);
