@@ -18,7 +18,13 @@
 # between the two is to stay within 1 KiB. --long measures the long clip
 # alone.
 #
-#   bash bench/pipeline.sh [--grain | --long]
+# The signal: the time from a SIGTERM (what Ctrl-C's SIGINT does too; a
+# script's background job ignores SIGINT) to the end of the run, at Vask
+# intensity 1 and Trace length 10, during the first frame, which gathers its
+# trail by decoding frame after frame, and later on; at 1920 x 1080 and at
+# 3840 x 2160, median and most of five runs each. --signal measures it alone.
+#
+#   bash bench/pipeline.sh [--grain | --long | --signal]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -66,6 +72,51 @@ long_clip() {
         $(((b - a) * 1024 / 18000))
 }
 
+# "milliseconds files" of a run sent SIGTERM `delay` seconds after its start:
+# from the signal to its end, and the files it had staged by then.
+signalled() {
+    local delay=$1 pid t0 t1 staged
+    shift
+    rm -rf "$work/out"
+    "$kestrovask" "$@" -o "$work/out" >/dev/null 2>&1 &
+    pid=$!
+    sleep "$delay"
+    staged=$(ls -A "$work/out" 2>/dev/null | wc -l)
+    t0=$(date +%s%N)
+    kill -TERM "$pid"
+    wait "$pid" || true
+    t1=$(date +%s%N)
+    echo "$(((t1 - t0) / 1000000)) $staged"
+}
+
+signal_times() {
+    local clip4k=$work/clip4k
+    if [ ! -e "$clip4k/clip_0120.png" ]; then
+        echo "Writing the 3840 x 2160 clip into $clip4k ..."
+        rm -rf "$clip4k"
+        "$build/bench/make_bench_clip" "$clip4k" 120 3840 2160 >/dev/null
+    fi
+    local options="--vask-intensity 1 --trace-length 10"
+    # name, clip, seconds after the start: well inside the first frame, or
+    # well past it.
+    local runs=("1920x1080 first $clip 0.3" "1920x1080 later $clip 5" \
+                "3840x2160 first $clip4k 0.5" "3840x2160 later $clip4k 10")
+    printf "%-10s %-6s %16s %10s\n" size frame "median (ms)" "most (ms)"
+    for run in "${runs[@]}"; do
+        read -r size when folder delay <<<"$run"
+        local times=() missed=0
+        for round in 1 2 3 4 5; do
+            read -r ms staged <<<"$(signalled "$delay" "$folder" $options)"
+            times+=("$ms")
+            [ "$when" = first ] && [ "$staged" -gt 0 ] && missed=$((missed + 1))
+        done
+        printf "%-10s %-6s %16s %10s%s\n" "$size" "$when" \
+            "$(printf "%s\n" "${times[@]}" | sort -g | sed -n 3p)" \
+            "$(printf "%s\n" "${times[@]}" | sort -g | tail -1)" \
+            "$([ "$missed" -gt 0 ] && echo " ($missed past the first frame)")"
+    done
+}
+
 if [ "${1:-}" = "--long" ]; then
     long_clip
     exit 0
@@ -76,6 +127,10 @@ if [ ! -e "$clip/clip_0240.png" ]; then
     echo "Writing the clip into $clip ..."
     rm -rf "$clip"
     "$build/bench/make_bench_clip" "$clip" 240 1920 1080 $grain
+fi
+if [ "${1:-}" = "--signal" ]; then
+    signal_times
+    exit 0
 fi
 clip24=$clip-first24
 rm -rf "$clip24" && mkdir -p "$clip24"
@@ -112,6 +167,7 @@ printf "peak memory at the defaults: 24 frames %d MB, 240 frames %d MB, differen
     $((p24 * 1024 / 1000000)) $((peak240 * 1024 / 1000000)) $(((peak240 - p24) * 1024 / 1000000))
 
 long_clip
+signal_times
 
 # What the host's fast PNG writing costs, on every tenth frame it wrote.
 host "$clip" >/dev/null

@@ -54,7 +54,8 @@ const GeneralOption kGeneralOptions[] = {
      "the plug-in module (default: KestroVask.so beside this program, else the one built)",
      [](Settings& s, const std::string& v) { s.plugin = PluginPath(v); }},
     {"cache", 0, "MIB", false,
-     "memory for decoded input frames, in MiB (default 1024); frames past it are decoded again",
+     "memory for decoded input frames, in MiB (default 1024), not for the effect's trail; "
+     "frames past it are decoded again",
      [](Settings& s, const std::string& v) {
          s.cacheMiB = IntegerOrThrow("--cache", v, 1, kMaxCacheMiB);
      }},

@@ -43,7 +43,7 @@ std::string MemoryPlan::OutOfMemory() const {
            " take " + Megabytes(effectBytes()) + " in the effect's trail (" +
            std::to_string(EffectFrames(vaskIntensity)) + " frames at --vask-intensity " +
            Number(vaskIntensity) + "), up to " + Megabytes(cacheBytes()) + " in the cache (--cache " +
-           std::to_string(cacheMiB) + ") and about " + Megabytes(besideBytes()) +
+           std::to_string(cacheMiB) + ") and up to " + Megabytes(besideBytes()) +
            " for the render and " + std::to_string(workers) + " worker" + (workers == 1 ? "" : "s") +
            "; lower --vask-intensity, --cache or --workers, or render smaller frames";
 }

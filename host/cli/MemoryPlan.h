@@ -27,8 +27,9 @@ struct MemoryPlan {
     std::int64_t frameBytes() const;   // a decoded frame, 4 bytes a pixel
     std::int64_t effectBytes() const;  // the effect's frames, 3 bytes a pixel
     std::int64_t cacheBytes() const;
-    // The render's input and output, and on each worker a frame being
-    // decoded or encoded with its file's bytes: about two frames each.
+    // The frame being rendered, and on each worker up to a frame being
+    // decoded and one waiting to be written, with their files' bytes: about
+    // two frames each at most.
     std::int64_t besideBytes() const;
 
     // Why a run that ran out of memory did, and what to lower.
