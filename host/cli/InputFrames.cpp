@@ -70,14 +70,19 @@ fs::file_type InputType(const fs::path& path) {
     return status.type();
 }
 
+// How many entries of a folder are looked at between two checkpoints: a few
+// milliseconds' worth.
+constexpr std::size_t kCheckpointEntries = 64;
+
 // Folders named like frames are no frames, and are passed over.
 void AddFolder(const fs::path& folder, std::vector<fs::path>& files,
                const Checkpoint& checkpoint) {
     std::error_code error;
     const std::size_t before = files.size();
+    std::size_t seen = 0;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        if (checkpoint) checkpoint();
+        if (checkpoint && ++seen % kCheckpointEntries == 0) checkpoint();
         if (!IsImageName(entry->path())) continue;
         if (InputType(entry->path()) == fs::file_type::regular) files.push_back(entry->path());
     }

@@ -1,5 +1,6 @@
 #include "NaturalOrder.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -44,11 +45,30 @@ int CompareNatural(std::string_view a, std::string_view b) {
     return Sign(static_cast<int>(a.size() - i) - static_cast<int>(b.size() - j));
 }
 
+namespace {
+
+// The next name of a path from `at` on, the slashes before it passed over;
+// empty at the end. Without the path's own iterators, which make a path of
+// every part: a sort of many thousand files compares each many times.
+std::string_view NextName(std::string_view path, std::size_t& at) {
+    while (at < path.size() && path[at] == '/') ++at;
+    const std::size_t end = std::min(path.find('/', at), path.size());
+    const std::string_view name = path.substr(at, end - at);
+    at = end;
+    return name;
+}
+
+}  // namespace
+
 bool NaturalLess(const std::filesystem::path& a, const std::filesystem::path& b) {
-    auto x = a.begin(), y = b.begin();
-    for (; x != a.end() && y != b.end(); ++x, ++y) {
-        if (const int c = CompareNatural(x->native(), y->native())) return c < 0;
+    const std::string_view x = a.native(), y = b.native();
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        const std::string_view nameA = NextName(x, i), nameB = NextName(y, j);
+        if (nameA.empty() || nameB.empty()) {
+            if (nameA.empty() != nameB.empty()) return nameA.empty();
+            return x < y;
+        }
+        if (const int c = CompareNatural(nameA, nameB)) return c < 0;
     }
-    if (x != a.end() || y != b.end()) return y != b.end();
-    return a.native() < b.native();
 }

@@ -5,8 +5,8 @@
 // cameras and exporters that write numbers without padding mean it. Paths
 // compare folder by folder, then by file name, each name in that way; other
 // characters compare byte by byte (case counts). Names that differ only in
-// how their numbers are written (f_01.png, f_1.png) come in byte order, so
-// every list of paths has one order.
+// how their numbers are written (f_01.png, f_1.png), or in their slashes,
+// come in byte order, so every list of paths has one order.
 
 #include <filesystem>
 #include <string_view>
