@@ -51,7 +51,8 @@ std::string MemoryPlan::OutOfMemory() const {
 std::string Megabytes(std::int64_t bytes) {
     char text[32];
     if (bytes >= 1000000000) {
-        std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+        const double gigabytes = static_cast<double>(bytes) / 1e9;
+        std::snprintf(text, sizeof text, gigabytes < 10 ? "%.2f GB" : "%.1f GB", gigabytes);
     } else {
         std::snprintf(text, sizeof text, "%.0f MB", std::ceil(static_cast<double>(bytes) / 1e6));
     }

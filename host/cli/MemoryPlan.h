@@ -36,5 +36,6 @@ struct MemoryPlan {
     std::string OutOfMemory() const;
 };
 
-// "1.2 GB", "62 MB": decimal units, as a system monitor shows them.
+// "62 MB", "1.07 GB", "32.2 GB": decimal units, as a system monitor shows
+// them.
 std::string Megabytes(std::int64_t bytes);

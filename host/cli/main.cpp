@@ -291,8 +291,8 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
 #endif
     // A file-size limit then fails the write that passes it, which says so,
-    // instead of killing the program; so does a reader of stdout that stops
-    // reading, once every file is in place.
+    // instead of killing the program; and a reader of stdout that stops
+    // reading no longer kills a run whose files are in place.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
     Interruption interruption;

@@ -135,7 +135,7 @@ const ErrorCase kCases[] = {
      kFailure, "cannot read in/b2.png: its links lead round in a loop"},
     // Refused from their first bytes and their size alone.
     {"LargerThanAnyImage", FourthFrame<HugePng>, {"in", "-o", "out"}, kFailure,
-     "in/b2.png: too large for an image (3.0 GB; no image taken needs more than 1.1 GB)"},
+     "in/b2.png: too large for an image (3.00 GB; no image taken needs more than 1.07 GB)"},
     {"LargeAndNoImage", FourthFrame<HugeText>, {"in", "-o", "out"}, kFailure,
      "in/b2.png: neither a PNG nor a JPEG image"},
 };
