@@ -163,10 +163,12 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
     } catch (const std::exception& e) {
         throw Failure(std::string("cannot load the plug-in: ") + e.what());
     }
-    // Made before the host, so that they outlast the cache its layer holds:
-    // a run that stops then drops the frames planned ahead, instead of the
-    // workers making every one before they end.
+    // Made before the host, so that they outlast the cache its layer holds,
+    // whose jobs run on the workers and read the inputs: the cache goes
+    // first, dropping the frames planned ahead (rather than the workers
+    // making every one before they end) and waiting for those being made.
     std::optional<Workers> workers;
+    std::optional<InputFrames> inputs;
     kvhost::EffectHost host(entry);
     Check(host.Send(PF_Cmd_GLOBAL_SETUP), "global set-up");
     Check(host.Send(PF_Cmd_PARAMS_SETUP), "parameter set-up");
@@ -191,7 +193,6 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
                      "finish\n",
                      removed, removed == 1 ? "" : "s", output.folder().string().c_str());
     }
-    std::optional<InputFrames> inputs;
     if (!files.empty()) {
         inputs.emplace(files);
         std::vector<fs::path>().swap(files);  // the run keeps one list of names

@@ -2,8 +2,8 @@
 // terminal) it removes what it wrote and ends by that signal; killed
 // outright, it leaves its temporaries, which the next run into the folder
 // removes, and nothing else.
+#include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -192,16 +192,35 @@ TEST_F(CliInterruptTest, ASignalWhileTheFirstFrameGathersItsTrailEndsItThere) {
     EXPECT_GT(50u, opens.names.size()) << "of the 95 frames its trail asks for";
 }
 
-// Signals blocked in the test while it starts the run, and so in the run
-// until it takes them: the signal is there from the start.
-CliTest::Process StartSignalled(const CliTest& test, const std::vector<std::string>& args) {
-    sigset_t interrupt, before;
+// Starts the run with SIGINT already there, pending and blocked, as a
+// signal that came before the run took any would be: pending signals outlive
+// exec, so the run cannot end before it comes.
+CliTest::Process StartSignalled(const CliTest& test, const std::vector<std::string>& args,
+                                const std::string& name) {
+    CliTest::Process process{0, test.At(name + ".stdout").string(),
+                             test.At(name + ".stderr").string()};
+    std::vector<std::string> words{KV_CLI_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string folder = test.At("").string();
+    sigset_t interrupt;
     sigemptyset(&interrupt);
     sigaddset(&interrupt, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt, &before);
-    const CliTest::Process process = test.Start(args);
-    if (process.pid > 0) kill(process.pid, SIGINT);
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    process.pid = fork();
+    if (process.pid == 0) {  // only calls safe after a fork from here on
+        sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+        kill(getpid(), SIGINT);
+        const int out = open(process.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(process.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) {
+            _exit(127);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    EXPECT_LT(0, process.pid) << "cannot start " << argv[0];
     return process;
 }
 
@@ -219,7 +238,7 @@ TEST_F(CliInterruptTest, ASignalThatCameEndsTheProgramWhateverTheRunDid) {
          "kestrovask: unknown option --bogus (see --help)\n"},
     };
     for (const auto& r : kRuns) {
-        const CliRun run = Wait(StartSignalled(*this, r.args));
+        const CliRun run = Wait(StartSignalled(*this, r.args, r.what));
         EXPECT_EQ(SIGINT, run.signal) << r.what << ": exit status " << run.status;
         EXPECT_EQ(r.err, run.err) << r.what;
         EXPECT_FALSE(fs::exists(At("out"))) << r.what;
