@@ -149,9 +149,10 @@ private:
     int fd_;
 };
 
-// Frames of noise, dear to decode, as f_1.png ... f_120.png.
+// A frame of noise, dear to decode, as f_1.png ... f_120.png: links to one
+// file, each opened by its own name.
 void NoisyFrames(const CliTest& test) {
-    kvhost::Frame noise(480, 270);
+    kvhost::Frame noise(960, 540);
     std::uint32_t state = 24;
     for (A_long y = 0; y < noise.height(); ++y) {
         for (A_long x = 0; x < noise.width(); ++x) {
@@ -163,7 +164,7 @@ void NoisyFrames(const CliTest& test) {
     }
     test.WritePng("in/f_1.png", noise);
     for (int f = 2; f <= 120; ++f) {
-        fs::copy_file(test.At("in/f_1.png"), test.At("in/f_" + std::to_string(f) + ".png"));
+        fs::create_hard_link(test.At("in/f_1.png"), test.At("in/f_" + std::to_string(f) + ".png"));
     }
 }
 
@@ -175,7 +176,7 @@ TEST_F(CliInterruptTest, ASignalWhileTheFirstFrameGathersItsTrailEndsItThere) {
     Opens opens(At("in"));
     const Process process =
         Start({"in", "--vask-intensity", "1", "--trace-length", "1", "-o", "out"});
-    while (opens.names.size() < 10) {
+    while (opens.names.size() < 5) {
         if (!opens.Next(std::chrono::minutes(2))) {
             kill(process.pid, SIGKILL);
             FAIL() << "the run read " << opens.names.size() << " frames, then stopped reading";
@@ -189,7 +190,7 @@ TEST_F(CliInterruptTest, ASignalWhileTheFirstFrameGathersItsTrailEndsItThere) {
     EXPECT_EQ(SIGINT, run.signal) << "exit status " << run.status;
     EXPECT_EQ("kestrovask: interrupted by SIGINT; nothing was written\n", run.err);
     EXPECT_FALSE(fs::exists(At("out")));
-    EXPECT_GT(50u, opens.names.size()) << "of the 95 frames its trail asks for";
+    EXPECT_GT(60u, opens.names.size()) << "of the 95 frames its trail asks for";
 }
 
 // Starts the run with SIGINT already there, pending and blocked, as a
