@@ -63,11 +63,12 @@ PF_Err EffectHost::Render(Frame& input, Frame& output) {
     PF_EffectWorld world = output.World();
     std::vector<PF_ParamDef*> params = ParamList();
     lendFailure_ = nullptr;
+    cancelled_ = false;
     const PF_Err err = Send(PF_Cmd_RENDER, params.data(), &world);
     if (lendFailure_) {
         std::rethrow_exception(std::exchange(lendFailure_, nullptr));
     }
-    return err;
+    return (cancelled_ && err == PF_Err_NONE) ? PF_Err_INTERRUPT_CANCEL : err;
 }
 
 PF_Err EffectHost::RenderFrame(int k, Frame& output) {
@@ -102,6 +103,11 @@ PF_Err EffectHost::CheckOut(A_long index, A_long time, PF_ParamDef& param,
         case Clip::Answer::Pixels:
             break;
     }
+    // Once cancelled, for the rest of the render: the effect goes on asking.
+    if (cancelled_ || (aborted_ && aborted_())) {
+        cancelled_ = true;
+        return PF_Err_INTERRUPT_CANCEL;
+    }
     try {
         lent = layer_->Lend(k);
     } catch (...) {
@@ -115,10 +121,13 @@ PF_Err EffectHost::CheckOut(A_long index, A_long time, PF_ParamDef& param,
 PF_Err Trampolines::CheckoutParam(PF_ProgPtr effect_ref, A_long index, A_long time,
                                   A_long time_step, A_u_long time_scale, PF_ParamDef* param) {
     EffectHost& host = Host();
-    const bool reused = host.checkedOut_.count(param) != 0;
-    host.Record("checkout_param(" + std::to_string(index) + ", " + std::to_string(time) + ", " +
-                std::to_string(time_step) + ", " + std::to_string(time_scale) + ")" +
-                host.Tag(effect_ref) + (reused ? " [record already checked out]" : ""));
+    // A line for each of the many checkouts of a render only when recording.
+    if (host.recording()) {
+        const bool reused = host.checkedOut_.count(param) != 0;
+        host.Record("checkout_param(" + std::to_string(index) + ", " + std::to_string(time) +
+                    ", " + std::to_string(time_step) + ", " + std::to_string(time_scale) + ")" +
+                    host.Tag(effect_ref) + (reused ? " [record already checked out]" : ""));
+    }
     std::shared_ptr<Frame> lent;
     const PF_Err err = host.CheckOut(index, time, *param, lent);
     if (err == PF_Err_NONE) {
@@ -132,13 +141,13 @@ PF_Err Trampolines::CheckoutParam(PF_ProgPtr effect_ref, A_long index, A_long ti
 PF_Err Trampolines::CheckinParam(PF_ProgPtr effect_ref, PF_ParamDef* param) {
     EffectHost& host = Host();
     const auto lent = host.checkedOut_.find(param);
-    std::string misuse;
+    const char* misuse = "";
     if (lent == host.checkedOut_.end()) {
         misuse = " [not checked out]";
     } else if (param->u.ld.data != lent->second.pixels) {
         misuse = " [record changed]";
     }
-    host.Record("checkin_param()" + host.Tag(effect_ref) + misuse);
+    if (host.recording()) host.Record("checkin_param()" + host.Tag(effect_ref) + misuse);
     if (lent == host.checkedOut_.end()) {
         return PF_Err_BAD_CALLBACK_PARAM;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The C functions the host hands to the effect. Each finds the active
-// EffectHost, records the call and answers it.
+// EffectHost, records the call when a test has the host record, and answers
+// it.
 
 #include "kvhost/EffectHost.h"
 

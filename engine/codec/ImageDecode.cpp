@@ -15,6 +15,8 @@ struct Format {
 
 constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kJpegSignature[] = {0xFF, 0xD8, 0xFF};  // start of image, then a marker
+static_assert(sizeof kPngSignature <= kSignatureBytes && sizeof kJpegSignature <= kSignatureBytes,
+              "SniffImage sees every signature whole");
 
 constexpr Format kFormats[] = {
     {kPngSignature, sizeof kPngSignature, DecodePng},
@@ -31,14 +33,20 @@ constexpr const char* kResultTexts[] = {
     "out of memory",
 };
 
-DecodeResult DecodeKnown(const std::uint8_t* data, std::size_t size, ArgbFrame& frame) {
-    if (data == nullptr || size == 0) return DecodeResult::Empty;
+// The format whose signature `data` begin with, or null.
+const Format* FormatOf(const std::uint8_t* data, std::size_t size) {
     for (const Format& format : kFormats) {
         if (size >= format.length && std::memcmp(data, format.signature, format.length) == 0) {
-            return format.decode(data, size, frame);
+            return &format;
         }
     }
-    return DecodeResult::UnknownFormat;
+    return nullptr;
+}
+
+DecodeResult DecodeKnown(const std::uint8_t* data, std::size_t size, ArgbFrame& frame) {
+    if (data == nullptr || size == 0) return DecodeResult::Empty;
+    const Format* format = FormatOf(data, size);
+    return format ? format->decode(data, size, frame) : DecodeResult::UnknownFormat;
 }
 
 }  // namespace
@@ -50,6 +58,12 @@ bool FitsDecodeLimits(std::uint32_t width, std::uint32_t height) {
 
 const char* DecodeResultText(DecodeResult result) {
     return kResultTexts[static_cast<int>(result)];
+}
+
+DecodeResult SniffImage(const std::uint8_t* head, std::size_t size) {
+    if (head == nullptr || size == 0) return DecodeResult::Empty;
+    const std::size_t seen = size < kSignatureBytes ? size : kSignatureBytes;
+    return FormatOf(head, seen) ? DecodeResult::Ok : DecodeResult::UnknownFormat;
 }
 
 DecodeResult DecodeImage(const std::uint8_t* data, std::size_t size, ArgbFrame& frame) {

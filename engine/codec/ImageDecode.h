@@ -27,6 +27,15 @@ constexpr std::int64_t kDecodeMaxPixels = std::int64_t{1} << 26;
 // Whether a width and height lie within those limits.
 bool FitsDecodeLimits(std::uint32_t width, std::uint32_t height);
 
+// No image within those limits needs a file this large: its pixels at 8
+// bytes each (16-bit RGBA), stored without compression, take 512 MiB, and
+// twice that leaves room for the rows' framing and any metadata. A reader
+// may refuse a larger file unread.
+constexpr std::int64_t kDecodeMaxFileBytes = std::int64_t{1} << 30;
+
+// The most bytes SniffImage looks at.
+constexpr std::size_t kSignatureBytes = 8;
+
 enum class DecodeResult {
     Ok,
     Empty,          // no bytes
@@ -40,6 +49,12 @@ enum class DecodeResult {
 // One line for a person, e.g. "damaged or truncated image data".
 const char* DecodeResultText(DecodeResult result);
 
+// What the first bytes of a file tell, before the rest is read: Empty for
+// none, UnknownFormat unless they begin a PNG or JPEG signature, else Ok.
+// `size` is the file's whole size; `head` holds its first min(size,
+// kSignatureBytes) bytes.
+DecodeResult SniffImage(const std::uint8_t* head, std::size_t size);
+
 // Decodes data[0, size), a PNG or a JPEG as its first bytes tell. On Ok,
 // `frame` holds the image; on any other result it is empty (0 x 0, no pixels):
 // a decode that fails part way returns no partial image.
@@ -47,7 +62,9 @@ const char* DecodeResultText(DecodeResult result);
 // gamma is applied; transparency (alpha channel or tRNS) becomes alpha, else
 // alpha is 255. Data past IEND are ignored, anything missing before it fails.
 // JPEG: grayscale, YCbCr and RGB, alpha 255. Data that end before the
-// image's end-of-image marker fail, and so does any warning of libjpeg
-// (they all report damaged data).
+// image's end-of-image marker fail. Of libjpeg's warnings, those that leave
+// every pixel decoded (bytes skipped between markers, metadata it could not
+// use) are taken, as image viewers take them; any other (entropy-coded data
+// cut short or corrupt) fails. Nothing is printed.
 // Calls may run on several threads at once: each has its own decoder state.
 DecodeResult DecodeImage(const std::uint8_t* data, std::size_t size, ArgbFrame& frame);

@@ -27,11 +27,22 @@ boolean FillNotingTheEnd(j_decompress_ptr cinfo) {
     return mem_fill_input_buffer(cinfo);
 }
 
-// libjpeg's warnings all report damaged data (a marker inside entropy-coded
-// data, a bad progression, junk between markers): they end the decode like
-// errors. Trace messages are dropped; nothing is printed.
-void WarningEndsDecode(j_common_ptr cinfo, int level) {
-    if (level < 0) cinfo->err->error_exit(cinfo);
+// Warnings after which every pixel is still decoded from the file's own
+// data: bytes skipped between two markers (cameras and editors write such
+// files), and metadata libjpeg could not use.
+constexpr int kHarmlessWarnings[] = {JWRN_EXTRANEOUS_DATA, JWRN_JFIF_MAJOR, JWRN_ADOBE_XFORM,
+                                     JWRN_BOGUS_ICC};
+
+// Any other warning means lost pixels (entropy-coded data cut short or
+// corrupt, a marker where data should be, a bad progression), which libjpeg
+// would fill in: it ends the decode like an error. Trace messages are
+// dropped; nothing is printed.
+void WarningEndsDecodeUnlessHarmless(j_common_ptr cinfo, int level) {
+    if (level >= 0) return;
+    for (const int harmless : kHarmlessWarnings) {
+        if (cinfo->err->msg_code == harmless) return;
+    }
+    cinfo->err->error_exit(cinfo);
 }
 
 struct JpegReader {
@@ -109,7 +120,7 @@ DecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size, ArgbFrame& f
     }
     JpegReader r;
     r.cinfo.err = SetUpJumpErrors(r.errors);
-    r.errors.pub.emit_message = WarningEndsDecode;
+    r.errors.pub.emit_message = WarningEndsDecodeUnlessHarmless;
     SetUpMemSource(r.source.mem, data, static_cast<std::int32_t>(size));
     r.source.mem.pub.fill_input_buffer = FillNotingTheEnd;
 

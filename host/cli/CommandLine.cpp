@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,10 +15,17 @@ constexpr A_long kMaxDemoSide = 4096;
 constexpr long kMaxCacheMiB = 1 << 20;
 constexpr long kMaxWorkers = 256;
 
+std::string PluginPath(const std::string& value) {
+    if (value.empty()) throw UsageError("--plugin needs a path");
+    return value;
+}
+
 int IntegerOrThrow(const std::string& option, const std::string& text, long min, long max) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < min || value > max) {
+    // strtol passes over leading blanks; a value written so was not meant.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || *end != '\0' ||
+        value < min || value > max) {
         throw UsageError(option + " needs a whole number in " + std::to_string(min) + ".." +
                          std::to_string(max) + ", not '" + text + "'");
     }
@@ -44,9 +52,10 @@ const GeneralOption kGeneralOptions[] = {
      [](Settings& s, const std::string&) { s.overwrite = true; }},
     {"plugin", 0, "PATH", false,
      "the plug-in module (default: KestroVask.so beside this program, else the one built)",
-     [](Settings& s, const std::string& v) { s.plugin = v; }},
+     [](Settings& s, const std::string& v) { s.plugin = PluginPath(v); }},
     {"cache", 0, "MIB", false,
-     "memory for decoded input frames, in MiB (default 1024); frames past it are decoded again",
+     "memory for decoded input frames, in MiB (default 1024), not for the effect's trail; "
+     "frames past it are decoded again",
      [](Settings& s, const std::string& v) {
          s.cacheMiB = IntegerOrThrow("--cache", v, 1, kMaxCacheMiB);
      }},
@@ -111,9 +120,9 @@ std::string PluginOption(const std::vector<std::string>& args) {
     std::string plugin;
     for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
         if (args[i] == "--plugin" && i + 1 < args.size()) {
-            plugin = args[++i];
+            plugin = PluginPath(args[++i]);
         } else if (args[i].compare(0, 9, "--plugin=") == 0) {
-            plugin = args[i].substr(9);
+            plugin = PluginPath(args[i].substr(9));
         }
     }
     return plugin;

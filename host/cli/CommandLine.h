@@ -24,7 +24,8 @@ struct Settings {
 };
 
 // The value of the last --plugin, or empty. Read ahead of the rest, since the
-// parameter options come from the module.
+// parameter options come from the module. Throws a usage error for an empty
+// one: the default module is not what it asks for.
 std::string PluginOption(const std::vector<std::string>& args);
 
 // Reads every argument: general options and inputs into the settings,

@@ -4,18 +4,26 @@
 #include <set>
 #include <vector>
 
-FrameCache::FrameCache(int frameCount, int capacity, int ahead, Maker make, Workers& workers)
+FrameCache::FrameCache(int frameCount, int capacity, int ahead, Maker make, Workers& workers,
+                       Checkpoint checkpoint)
     : capacity_(std::max(1, capacity)),
       planned_(std::max(1, capacity_ - 1)),
       ahead_(std::max(0, ahead)),
       make_(std::move(make)),
       workers_(workers),
+      checkpoint_(std::move(checkpoint)),
       forecast_(frameCount) {}
 
 FrameCache::~FrameCache() {
+    Drop();
     std::unique_lock<std::mutex> lock(mutex_);
-    slots_.clear();  // what is still being made is dropped when done
     changed_.wait(lock, [this] { return making_ == 0; });
+}
+
+void FrameCache::Drop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slots_.clear();  // what is still being made is dropped when done
+    unplanned_ = -1;
 }
 
 // Fills the slot, on whichever thread makes the frame.
@@ -52,7 +60,7 @@ std::shared_ptr<kvhost::Frame> FrameCache::Lend(int k) {
     const auto held = slots_.find(k);
     if (held != slots_.end()) {
         slot = held->second;
-        changed_.wait(lock, [&] { return slot->done; });
+        WaitUntil(changed_, lock, checkpoint_, [&] { return slot->done; });
     } else {
         slot = std::make_shared<Slot>();
         slots_[k] = slot;

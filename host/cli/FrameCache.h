@@ -8,8 +8,9 @@
 // own first, in all but one of `capacity` places. A frame asked for that is
 // neither held nor on its way is made on the asking thread and kept while
 // there is room, the last such frame at least: a trail clamped at the clip's
-// edge asks for one frame many times over. A frame that could not be made is an error for each
-// Lend of it.
+// edge asks for one frame many times over. A frame that could not be made is
+// an error for each Lend of it. A Lend that waits for a worker's frame calls
+// the checkpoint now and then, and ends by what it throws.
 
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Checkpoint.h"
 #include "TrailForecast.h"
 #include "Workers.h"
 #include "kvhost/FrameSource.h"
@@ -29,7 +31,8 @@ public:
     using Maker = std::function<kvhost::Frame(int k)>;
 
     // `ahead`: how many renders past the next one to make frames for.
-    FrameCache(int frameCount, int capacity, int ahead, Maker make, Workers& workers);
+    FrameCache(int frameCount, int capacity, int ahead, Maker make, Workers& workers,
+               Checkpoint checkpoint = {});
     // Waits for the frames being made.
     ~FrameCache() override;
     FrameCache(const FrameCache&) = delete;
@@ -39,6 +42,10 @@ public:
 
     // Called before render k, from the thread that renders.
     void Prepare(int k);
+    // Lets go of every frame held; those planned and not yet begun are not
+    // made, so that the workers are soon free for other jobs. For a run that
+    // stops.
+    void Drop();
 
     // How long Lend kept its callers waiting, making frames or for the
     // workers, since the cache was made.
@@ -63,6 +70,7 @@ private:
     int ahead_;
     Maker make_;
     Workers& workers_;
+    Checkpoint checkpoint_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

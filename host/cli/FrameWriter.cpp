@@ -16,11 +16,12 @@ std::vector<std::uint8_t> EncodeForFile(const kvhost::Frame& frame, const std::f
 }
 
 FrameWriter::FrameWriter(OutputFolder& folder, Workers& workers, int depth,
-                         std::function<void(int staged)> staged)
+                         std::function<void(int staged)> staged, Checkpoint checkpoint)
     : folder_(folder),
       workers_(workers),
       depth_(depth < 1 ? 1 : depth),
-      staged_(std::move(staged)) {}
+      staged_(std::move(staged)),
+      checkpoint_(std::move(checkpoint)) {}
 
 FrameWriter::~FrameWriter() {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -30,7 +31,7 @@ FrameWriter::~FrameWriter() {
 
 void FrameWriter::Submit(int k, kvhost::Frame frame) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return failure_ || waiting_ < depth_; });
+    WaitUntil(changed_, lock, checkpoint_, [this] { return failure_ || waiting_ < depth_; });
     if (failure_) std::rethrow_exception(failure_);
     auto held = std::make_shared<kvhost::Frame>(std::move(frame));
     workers_.Post(Workers::Lane::Background, [this, k, held]() mutable { Encode(k, held); });
@@ -39,7 +40,7 @@ void FrameWriter::Submit(int k, kvhost::Frame frame) {
 
 void FrameWriter::Finish() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_ == 0; });
+    WaitUntil(changed_, lock, checkpoint_, [this] { return waiting_ == 0; });
     if (failure_) std::rethrow_exception(failure_);
 }
 

@@ -4,7 +4,8 @@
 // PNG on the workers, behind the render, and staged in frame order. At most
 // `depth` frames wait at once, rendered or encoded, so that a slow disk holds
 // the render back instead of filling memory. The first failure stops the
-// writing and is thrown to the thread that hands frames in.
+// writing and is thrown to the thread that hands frames in. That thread's
+// waits call the checkpoint now and then, and end by what it throws.
 
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Checkpoint.h"
 #include "ImageEncode.h"
 #include "OutputFolder.h"
 #include "Workers.h"
@@ -33,7 +35,7 @@ class FrameWriter {
 public:
     // `staged(n)` is told, from the staging thread, that n frames are staged.
     FrameWriter(OutputFolder& folder, Workers& workers, int depth,
-                std::function<void(int staged)> staged);
+                std::function<void(int staged)> staged, Checkpoint checkpoint = {});
     // Waits for the frames it was handed (without raising their failure).
     ~FrameWriter();
     FrameWriter(const FrameWriter&) = delete;
@@ -57,6 +59,7 @@ private:
     Workers& workers_;
     int depth_;
     std::function<void(int)> staged_;
+    Checkpoint checkpoint_;
 
     std::mutex mutex_;
     std::condition_variable changed_;

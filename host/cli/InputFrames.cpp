@@ -1,13 +1,19 @@
 #include "InputFrames.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "CliError.h"
 #include "ImageDecode.h"
+#include "MemoryPlan.h"
+#include "NaturalOrder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +29,62 @@ CliError CannotRead(const fs::path& what, const std::string& why) {
     return Failure("cannot read " + what.string() + ": " + why);
 }
 
-void AddFolder(const fs::path& folder, std::vector<fs::path>& files) {
+// Why a file of this type is no frame, or null for a regular file.
+const char* NotAFile(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::regular:
+            return nullptr;
+        case fs::file_type::directory:
+            return "it is a folder, not a file";
+        case fs::file_type::fifo:
+            return "it is a FIFO (named pipe), not a file";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "it is a device, not a file";
+        case fs::file_type::socket:
+            return "it is a socket, not a file";
+        default:
+            return "it is not a file";
+    }
+}
+
+// What `path` names once links are followed: a folder or a regular file.
+// Throws a failure naming it for anything else, never reading it.
+fs::file_type InputType(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        std::error_code unreadable;
+        const fs::path target = fs::read_symlink(path, unreadable);
+        if (!unreadable) {
+            throw CannotRead(path, "it is a broken link (to " + target.string() + ")");
+        }
+        throw CannotRead(path, "no such file or folder");
+    }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        throw CannotRead(path, "its links lead round in a loop");
+    }
+    if (error) throw CannotRead(path, error.message());
+    if (status.type() == fs::file_type::directory) return status.type();
+    if (const char* why = NotAFile(status.type())) throw CannotRead(path, why);
+    return status.type();
+}
+
+// How many entries of a folder are looked at between two checkpoints: a few
+// milliseconds' worth.
+constexpr std::size_t kCheckpointEntries = 64;
+
+// Folders named like frames are no frames, and are passed over.
+void AddFolder(const fs::path& folder, std::vector<fs::path>& files,
+               const Checkpoint& checkpoint) {
     std::error_code error;
     const std::size_t before = files.size();
+    std::size_t seen = 0;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        if (IsImageName(entry->path()) && entry->is_regular_file()) files.push_back(entry->path());
+        if (checkpoint && ++seen % kCheckpointEntries == 0) checkpoint();
+        if (!IsImageName(entry->path())) continue;
+        if (InputType(entry->path()) == fs::file_type::regular) files.push_back(entry->path());
     }
     if (error) throw CannotRead(folder, error.message());
     if (files.size() == before) {
@@ -36,16 +92,65 @@ void AddFolder(const fs::path& folder, std::vector<fs::path>& files) {
     }
 }
 
+fs::file_type TypeOf(mode_t mode) {
+    if (S_ISREG(mode)) return fs::file_type::regular;
+    if (S_ISDIR(mode)) return fs::file_type::directory;
+    if (S_ISFIFO(mode)) return fs::file_type::fifo;
+    if (S_ISCHR(mode)) return fs::file_type::character;
+    if (S_ISBLK(mode)) return fs::file_type::block;
+    if (S_ISSOCK(mode)) return fs::file_type::socket;
+    return fs::file_type::unknown;
+}
+
+// Closes the file when it goes.
+struct OpenFile {
+    explicit OpenFile(int fd) : fd(fd) {}
+    ~OpenFile() {
+        if (fd >= 0) close(fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd;
+};
+
+// Reads bytes [from, to) of the file into `bytes`; false when it ends first.
+bool ReadRange(const fs::path& file, int fd, std::vector<std::uint8_t>& bytes, std::size_t from,
+               std::size_t to) {
+    while (from < to) {
+        const ssize_t n = read(fd, bytes.data() + from, to - from);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw CannotRead(file, std::strerror(errno));
+        if (n == 0) return false;
+        from += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The file's bytes, once its first bytes and its size say it can be an image.
 std::vector<std::uint8_t> ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) throw CannotRead(file, std::strerror(errno));
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw CannotRead(file, std::strerror(errno));
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size) {
-        throw CannotRead(file, in.bad() ? std::strerror(errno) : "it shrank while read");
+    // Without waiting: a file that has become a FIFO since it was listed
+    // would wait for a writer for ever.
+    const OpenFile in(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (in.fd < 0) throw CannotRead(file, std::strerror(errno));
+    struct stat info {};
+    if (fstat(in.fd, &info) != 0) throw CannotRead(file, std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) throw CannotRead(file, NotAFile(TypeOf(info.st_mode)));
+    const std::int64_t size = info.st_size;
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(std::min<std::int64_t>(size, kSignatureBytes)));
+    if (!ReadRange(file, in.fd, bytes, 0, bytes.size())) {
+        throw CannotRead(file, "it shrank while read");
+    }
+    const DecodeResult sniffed = SniffImage(bytes.data(), static_cast<std::size_t>(size));
+    if (sniffed != DecodeResult::Ok) throw Failure(file.string() + ": " + DecodeResultText(sniffed));
+    if (size > kDecodeMaxFileBytes) {
+        throw Failure(file.string() + ": too large for an image (" + Megabytes(size) +
+                      "; no image taken needs more than " + Megabytes(kDecodeMaxFileBytes) + ")");
+    }
+    const std::size_t head = bytes.size();
+    bytes.resize(static_cast<std::size_t>(size));
+    if (!ReadRange(file, in.fd, bytes, head, bytes.size())) {
+        throw CannotRead(file, "it shrank while read");
     }
     return bytes;
 }
@@ -56,36 +161,33 @@ std::string SizeText(A_long width, A_long height) {
 
 std::string SizeText(const kvhost::Frame& frame) { return SizeText(frame.width(), frame.height()); }
 
-
 }  // namespace
 
-std::vector<fs::path> ListInputFiles(const std::vector<std::string>& args) {
+std::vector<fs::path> ListInputFiles(const std::vector<std::string>& args,
+                                     const Checkpoint& checkpoint) {
     std::vector<fs::path> files;
     for (const std::string& arg : args) {
-        std::error_code error;
-        const fs::file_status status = fs::status(arg, error);
-        if (status.type() == fs::file_type::not_found) {
-            throw CannotRead(arg, "no such file or folder");
-        }
-        if (error) throw CannotRead(arg, error.message());
-        if (fs::is_directory(status)) {
-            AddFolder(arg, files);
+        if (checkpoint) checkpoint();
+        if (InputType(arg) == fs::file_type::directory) {
+            AddFolder(arg, files, checkpoint);
         } else {
             files.emplace_back(arg);
         }
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(), NaturalLess);
     return files;
 }
 
-InputFrames::InputFrames(std::vector<fs::path> files) : files_(std::move(files)) {
+InputFrames::InputFrames(const std::vector<fs::path>& files) {
+    files_.reserve(files.size());
+    for (const fs::path& file : files) files_.push_back(file.native());
     first_ = Decode(0);
     width_ = first_->width();
     height_ = first_->height();
 }
 
 kvhost::Frame InputFrames::Decode(int k) const {
-    const fs::path& file = files_.at(static_cast<std::size_t>(k));
+    const fs::path file = files_.at(static_cast<std::size_t>(k));
     const std::vector<std::uint8_t> bytes = ReadFile(file);
     ArgbFrame image;
     const DecodeResult result = DecodeImage(bytes.data(), bytes.size(), image);
@@ -95,7 +197,7 @@ kvhost::Frame InputFrames::Decode(int k) const {
     kvhost::Frame frame(image.width, image.height, std::move(image.pixels));
     if (k > 0 && (frame.width() != width_ || frame.height() != height_)) {
         throw Failure(file.string() + " is " + SizeText(frame) + ", unlike the " +
-                      SizeText(width_, height_) + " of " + files_.front().string() +
+                      SizeText(width_, height_) + " of " + files_.front() +
                       ": all frames must be one size");
     }
     return frame;

@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "Checkpoint.h"
 #include "kvhost/Frame.h"
 
 // Each argument is a file, taken whatever its name, or a folder, of which the
-// files named *.png, *.jpg or *.jpeg (any case) are taken. The files of all
-// arguments are sorted by path. Throws a failure for an argument that does
-// not exist and for a folder without such files.
-std::vector<std::filesystem::path> ListInputFiles(const std::vector<std::string>& args);
+// entries named *.png, *.jpg or *.jpeg (any case) are taken, but for folders
+// of such names. The files of all arguments come in natural order (see
+// NaturalOrder.h). Links are followed. Throws a failure, before any file is
+// read, for an argument that does not exist, for a folder without such
+// files, and for any input that is no regular file: a FIFO, a device, a
+// socket, a link to nothing or a loop of links. Calls `checkpoint` (if any)
+// as it goes, and ends by what it throws.
+std::vector<std::filesystem::path> ListInputFiles(const std::vector<std::string>& args,
+                                                  const Checkpoint& checkpoint = {});
 
 // The frames of the files, in order, each decoded when read. The first is
 // decoded at once, for the clip's size, and kept for its first read.
@@ -22,20 +28,25 @@ class InputFrames {
 public:
     // Throws a failure naming the first file when it cannot be read or
     // decoded.
-    explicit InputFrames(std::vector<std::filesystem::path> files);
+    explicit InputFrames(const std::vector<std::filesystem::path>& files);
 
     int count() const { return static_cast<int>(files_.size()); }
     A_long width() const { return width_; }
     A_long height() const { return height_; }
 
     // Frame k; throws a failure naming its file when it cannot be read or
-    // decoded, or when its size differs from the first's. Any thread.
+    // decoded, or when its size differs from the first's. A file is looked
+    // at before it is read: one that is not a regular file, whose first bytes
+    // are neither PNG's nor JPEG's, or that is larger than any image the
+    // decoders take could need, is refused unread. Any thread.
     kvhost::Frame Read(int k);
 
 private:
     kvhost::Frame Decode(int k) const;
 
-    std::vector<std::filesystem::path> files_;
+    // Plain strings: a path would keep each of its parts as well, for every
+    // frame of the clip.
+    std::vector<std::string> files_;
     A_long width_ = 0;
     A_long height_ = 0;
     std::mutex mutex_;

@@ -56,8 +56,8 @@ void Interruption::Check() {
     }
 }
 
-void Interruption::EndIfTaken() const {
-    if (taken_ == 0) return;
+void Interruption::EndIfTaken() {
+    if (Take() == 0) return;
     std::signal(taken_, SIG_DFL);
     std::raise(taken_);
     _exit(128 + taken_);  // not reached: the default action ends the program

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 #include "CliError.h"
 #include "HelpTable.h"
@@ -202,4 +203,12 @@ std::string ParamOptions::Help() const {
                           Label(def) + ": " + option.kind->describe(def));
     }
     return HelpTable(rows);
+}
+
+double ParamOptions::SliderValue(const std::string& name) const {
+    const Option* option = Find(name);
+    if (!option || params_[option->param].param_type != PF_Param_FLOAT_SLIDER) {
+        throw std::out_of_range("no slider --" + name);
+    }
+    return params_[option->param].u.fs_d.value;
 }

@@ -34,6 +34,10 @@ public:
     // One line per option: its name, the form of its value, range and default.
     std::string Help() const;
 
+    // The value of the float slider of option `name`; throws
+    // std::out_of_range when there is none.
+    double SliderValue(const std::string& name) const;
+
     // The definitions with the values set: entry k is the host's parameter k + 1.
     const std::vector<PF_ParamDef>& params() const { return params_; }
 

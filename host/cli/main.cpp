@@ -5,10 +5,12 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <limits>
@@ -27,6 +29,7 @@
 #include "FrameWriter.h"
 #include "InputFrames.h"
 #include "Interruption.h"
+#include "MemoryPlan.h"
 #include "OutputFolder.h"
 #include "ParamOptions.h"
 #include "Progress.h"
@@ -69,8 +72,13 @@ std::string Usage(const ParamOptions& params) {
            "\n"
            "Renders a clip through the KestroVask plug-in and writes its frames as PNG.\n"
            "FRAMES are PNG or JPEG files, or folders of them (*.png, *.jpg, *.jpeg), taken\n"
-           "in name order; all must be one size. Without FRAMES a built-in demo clip is\n"
-           "rendered. The effect's \"Source layer\" is the clip itself.\n"
+           "in name order, numbers by their value (f_2.png before f_10.png); all must be\n"
+           "one size. Without FRAMES a built-in demo clip is rendered. The effect's\n"
+           "\"Source layer\" is the clip itself.\n"
+           "\n"
+           "Memory: up to --cache for input frames, plus the effect's trail at 3 bytes a\n"
+           "pixel a frame (6.2 MB at 1920 x 1080; 13 frames at --vask-intensity 0.3, 96\n"
+           "at 1), plus up to two frames for the render and for each worker.\n"
            "\n"
            "Writes frame_0001.png, frame_0002.png, ... and contact-sheet.png (inputs above\n"
            "outputs) into the output folder, all of them once every one is written: a run\n"
@@ -107,9 +115,18 @@ int WorkerCount(int option) {
 // written, until a signal stops it. Returns the time spent in the plug-in's
 // renders, less the time their checkouts waited for frames.
 Clock::duration RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWriter& writer,
-                          ContactSheet& sheet, Interruption& interruption) {
+                          ContactSheet& sheet, Interruption& interruption,
+                          const MemoryPlan& plan) {
     Clock::duration rendering{};
     const int frames = host.layer().frameCount();
+    // A run that stops drops the frames planned ahead first: the writer's
+    // jobs, which it waits for next, would otherwise queue behind them.
+    struct DropOnFailure {
+        FrameCache& cache;
+        ~DropOnFailure() {
+            if (std::uncaught_exceptions() > 0) cache.Drop();
+        }
+    } drop{cache};
     for (int k = 0; k < frames; ++k) {
         interruption.Check();
         cache.Prepare(k);
@@ -117,13 +134,24 @@ Clock::duration RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWrit
         kvhost::Frame rendered(input->width(), input->height());
         const Clock::duration waited = cache.waited();
         const auto start = Clock::now();
-        Check(host.RenderFrame(k, rendered), "render of frame " + std::to_string(k + 1));
+        const PF_Err err = host.RenderFrame(k, rendered);
+        // A render a signal cut short lacks frames of its trail.
+        interruption.Check();
+        if (err == PF_Err_OUT_OF_MEMORY) throw Failure(plan.OutOfMemory());
+        Check(err, "render of frame " + std::to_string(k + 1));
         rendering += Clock::now() - start - (cache.waited() - waited);
         sheet.Add(k, *input, rendered);
         writer.Submit(k, std::move(rendered));
     }
     writer.Finish();
     return rendering;
+}
+
+// Throws `failure` and why, unless stdout took everything written to it. A
+// reader that stopped reading (a pipe into head) wanted no more: no failure.
+void FlushOutput(const std::string& failure) {
+    if ((std::fflush(stdout) == 0 && !std::ferror(stdout)) || errno == EPIPE) return;
+    throw Failure(failure + ": " + std::strerror(errno));
 }
 
 int Run(const std::vector<std::string>& args, Clock::time_point started,
@@ -135,6 +163,12 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
     } catch (const std::exception& e) {
         throw Failure(std::string("cannot load the plug-in: ") + e.what());
     }
+    // Made before the host, so that they outlast the cache its layer holds,
+    // whose jobs run on the workers and read the inputs: the cache goes
+    // first, dropping the frames planned ahead (rather than the workers
+    // making every one before they end) and waiting for those being made.
+    std::optional<Workers> workers;
+    std::optional<InputFrames> inputs;
     kvhost::EffectHost host(entry);
     Check(host.Send(PF_Cmd_GLOBAL_SETUP), "global set-up");
     Check(host.Send(PF_Cmd_PARAMS_SETUP), "parameter set-up");
@@ -143,11 +177,14 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
     const Settings settings = ParseCommandLine(args, params);
     if (settings.help) {
         std::fputs(Usage(params).c_str(), stdout);
+        FlushOutput("cannot write the help to stdout");
         return 0;
     }
 
-    const std::vector<fs::path> files =
-        settings.inputs.empty() ? std::vector<fs::path>{} : ListInputFiles(settings.inputs);
+    const Checkpoint checkpoint = [&interruption] { interruption.Check(); };
+    std::vector<fs::path> files = settings.inputs.empty()
+                                      ? std::vector<fs::path>{}
+                                      : ListInputFiles(settings.inputs, checkpoint);
     const int frames = files.empty() ? settings.demoFrames : static_cast<int>(files.size());
     OutputFolder output(settings.output, frames, settings.overwrite, files);
     const OutputFolder::Leftovers left = output.RemoveLeftovers();
@@ -164,8 +201,10 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
                      "back or remove them\n",
                      left.kept, left.kept == 1 ? "" : "s", output.folder().string().c_str());
     }
-    std::optional<InputFrames> inputs;
-    if (!files.empty()) inputs.emplace(files);
+    if (!files.empty()) {
+        inputs.emplace(files);
+        std::vector<fs::path>().swap(files);  // the run keeps one list of names
+    }
     const A_long width = inputs ? inputs->width() : settings.demoWidth;
     const A_long height = inputs ? inputs->height() : settings.demoHeight;
     params.CheckBounds(width, height);
@@ -174,26 +213,40 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
     }
     const int capacity = CacheCapacity(settings.cacheMiB, width, height);
 
-    Workers workers(WorkerCount(settings.workers));
-    FrameCache::Maker make;
-    if (inputs) {
-        make = [&inputs](int k) { return inputs->Read(k); };
-    } else {
-        make = [width, height](int k) { return DemoFrame(k, width, height); };
-    }
-    const auto cache =
-        std::make_shared<FrameCache>(frames, capacity, workers.threads(), make, workers);
-    host.SetLayer(kvhost::Clip(frames, cache));
-
-    ContactSheet sheet(frames, width, height);
+    workers.emplace(WorkerCount(settings.workers));
+    const int threads = workers->threads();
+    MemoryPlan plan;
+    plan.width = width;
+    plan.height = height;
+    plan.vaskIntensity = params.SliderValue("vask-intensity");
+    plan.cacheMiB = settings.cacheMiB;
+    plan.cacheFrames = std::min(capacity, frames);
+    plan.workers = threads;
     Clock::duration rendering{};
-    {
-        Progress progress(frames);
-        FrameWriter writer(output, workers, workers.threads(),
-                           [&progress](int staged) { progress.Show(staged); });
-        rendering = RenderAll(host, *cache, writer, sheet, interruption);
+    try {
+        FrameCache::Maker make;
+        if (inputs) {
+            make = [&inputs](int k) { return inputs->Read(k); };
+        } else {
+            make = [width, height](int k) { return DemoFrame(k, width, height); };
+        }
+        const auto cache =
+            std::make_shared<FrameCache>(frames, capacity, threads, make, *workers, checkpoint);
+        host.SetLayer(kvhost::Clip(frames, cache));
+        host.SetAbortCheck([&interruption] { return interruption.Take() != 0; });
+
+        ContactSheet sheet(frames, width, height);
+        {
+            Progress progress(frames);
+            FrameWriter writer(output, *workers, threads,
+                               [&progress](int staged) { progress.Show(staged); }, checkpoint);
+            rendering = RenderAll(host, *cache, writer, sheet, interruption, plan);
+        }
+        output.Stage(output.ContactSheetPath(),
+                     EncodeForFile(sheet.sheet(), output.ContactSheetPath()));
+    } catch (const std::bad_alloc&) {
+        throw Failure(plan.OutOfMemory());
     }
-    output.Stage(output.ContactSheetPath(), EncodeForFile(sheet.sheet(), output.ContactSheetPath()));
     interruption.Check();
     // From here a signal waits until the files are in place: a moment, and
     // the commit is all or nothing by itself.
@@ -214,6 +267,7 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
         "%.1f frames/s) into %s; contact sheet: %s\n",
         frames, width, height, seconds, rate(seconds), rendered, rate(rendered),
         output.folder().string().c_str(), output.ContactSheetPath().string().c_str());
+    FlushOutput("the frames are in place, but the closing line could not be written to stdout");
     return 0;
 }
 
@@ -223,8 +277,8 @@ int RunReporting(const std::vector<std::string>& args, Clock::time_point started
     try {
         return Run(args, started, interruption);
     } catch (const std::bad_alloc&) {
-        std::fputs("kestrovask: out of memory; try a smaller --cache or fewer --workers\n",
-                   stderr);
+        // Before the frames' size is known: nothing to advise yet.
+        std::fputs("kestrovask: out of memory\n", stderr);
         return kExitFailure;
     } catch (const CliError& e) {
         std::fprintf(stderr, "kestrovask: %s\n", e.what());
@@ -246,8 +300,10 @@ int main(int argc, char** argv) {
     mallopt(M_ARENA_MAX, 1);
 #endif
     // A file-size limit then fails the write that passes it, which says so,
-    // instead of killing the program.
+    // instead of killing the program; and a reader of stdout that stops
+    // reading no longer kills a run whose files are in place.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     Interruption interruption;
     const int status =
         RunReporting(std::vector<std::string>(argv + 1, argv + argc), started, interruption);

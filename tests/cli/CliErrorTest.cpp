@@ -1,5 +1,7 @@
 // What the command-line host refuses: one line on stderr, a non-zero exit,
 // nothing written.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <ostream>
 
@@ -23,6 +25,26 @@ void Damaged(const CliTest& test) {
     const fs::path b = test.At("in/b.png");
     fs::resize_file(b, fs::file_size(b) / 2);
 }
+
+// Beside the three frames, in/b2.png as `make` makes it.
+template <void (*make)(const fs::path&)>
+void FourthFrame(const CliTest& test) {
+    test.WriteThreeFrames();
+    make(test.At("in/b2.png"));
+}
+
+void Fifo(const fs::path& file) { ASSERT_EQ(0, mkfifo(file.c_str(), 0600)); }
+void BrokenLink(const fs::path& file) { fs::create_symlink("gone.png", file); }
+void LinkToItself(const fs::path& file) { fs::create_symlink(file.filename(), file); }
+
+// 3 GB, no byte of it on disk but what is written: a PNG's signature, or
+// text.
+void Sparse(const fs::path& file, const std::string& start) {
+    std::ofstream(file, std::ios::binary) << start;
+    fs::resize_file(file, 3000000000u);
+}
+void HugePng(const fs::path& file) { Sparse(file, "\x89PNG\r\n\x1a\n"); }
+void HugeText(const fs::path& file) { Sparse(file, "not an image"); }
 
 void EmptyFolder(const CliTest& test) {
     fs::create_directories(test.At("empty"));
@@ -50,7 +72,7 @@ class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorC
 TEST_P(CliErrorTest, SaysWhyInOneLineAndWritesNothing) {
     const ErrorCase& c = GetParam();
     c.prepare(*this);
-    const CliRun run = Run(c.args);
+    const CliRun run = Run(c.args, {}, std::chrono::seconds(60));
     EXPECT_EQ(c.status, run.status);
     EXPECT_EQ("kestrovask: " + c.message + "\n", run.err);
     EXPECT_EQ("", run.out);
@@ -98,6 +120,24 @@ const ErrorCase kCases[] = {
     {"MissingPlugin", Nothing, {"--plugin", "none.so"}, kFailure,
      "cannot load the plug-in: ./none.so: cannot open shared object file: No such file or "
      "directory"},
+    {"EmptyPlugin", Nothing, {"--plugin="}, kUsage, "--plugin needs a path"},
+    {"BlankBeforeANumber", Nothing, {"--workers", " 5"}, kUsage,
+     "--workers needs a whole number in 1..256, not ' 5'"},
+    // Inputs that are no files are refused before any is read: none waits
+    // for a FIFO's writer.
+    {"FifoAmongFrames", FourthFrame<Fifo>, {"in", "-o", "out"}, kFailure,
+     "cannot read in/b2.png: it is a FIFO (named pipe), not a file"},
+    {"DeviceNamed", ThreeFrames, {"in/a.png", "/dev/null", "-o", "out"}, kFailure,
+     "cannot read /dev/null: it is a device, not a file"},
+    {"BrokenLinkAmongFrames", FourthFrame<BrokenLink>, {"in", "-o", "out"}, kFailure,
+     "cannot read in/b2.png: it is a broken link (to gone.png)"},
+    {"LinkLoopNamed", FourthFrame<LinkToItself>, {"in/a.png", "in/b2.png", "-o", "out"},
+     kFailure, "cannot read in/b2.png: its links lead round in a loop"},
+    // Refused from their first bytes and their size alone.
+    {"LargerThanAnyImage", FourthFrame<HugePng>, {"in", "-o", "out"}, kFailure,
+     "in/b2.png: too large for an image (3.00 GB; no image taken needs more than 1.07 GB)"},
+    {"LargeAndNoImage", FourthFrame<HugeText>, {"in", "-o", "out"}, kFailure,
+     "in/b2.png: neither a PNG nor a JPEG image"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CliErrorTest, ::testing::ValuesIn(kCases),

@@ -2,13 +2,21 @@
 // terminal) it removes what it wrote and ends by that signal; killed
 // outright, it leaves its temporaries, which the next run into the folder
 // removes, and nothing else.
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
+#include <thread>
 
 #include "CliTest.h"
 
@@ -78,6 +86,133 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliSignalTest, ::testing::ValuesIn(kSignals),
                          });
 
 using CliInterruptTest = CliTest;
+
+// The inputs the run opens, by name, as the system reports them.
+class Opens {
+public:
+    explicit Opens(const fs::path& folder) : fd_(inotify_init1(IN_CLOEXEC)) {
+        EXPECT_LE(0, inotify_add_watch(fd_, folder.c_str(), IN_OPEN)) << std::strerror(errno);
+    }
+    ~Opens() { close(fd_); }
+    Opens(const Opens&) = delete;
+    Opens& operator=(const Opens&) = delete;
+
+    // Waits up to `patience` for the next report; false when none came.
+    bool Next(std::chrono::milliseconds patience) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(patience.count())) != 1) return false;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) names.insert(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        return n > 0;
+    }
+
+    std::set<std::string> names;
+
+private:
+    int fd_;
+};
+
+// A frame of noise, dear to decode, as f_1.png ... f_120.png: links to one
+// file, each opened by its own name.
+void NoisyFrames(const CliTest& test) {
+    kvhost::Frame noise(960, 540);
+    std::uint32_t state = 24;
+    for (A_long y = 0; y < noise.height(); ++y) {
+        for (A_long x = 0; x < noise.width(); ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.At(x, y) = PF_Pixel{255, static_cast<std::uint8_t>(state >> 24),
+                                      static_cast<std::uint8_t>(state >> 16),
+                                      static_cast<std::uint8_t>(state >> 8)};
+        }
+    }
+    test.WritePng("in/f_1.png", noise);
+    for (int f = 2; f <= 120; ++f) {
+        fs::create_hard_link(test.At("in/f_1.png"), test.At("in/f_" + std::to_string(f) + ".png"));
+    }
+}
+
+// The first render asks for its whole trail, 95 frames at Vask intensity 1,
+// each decoded as it is asked for, since nothing is known ahead of it. A
+// signal then ends the run without the rest of the trail being read.
+TEST_F(CliInterruptTest, ASignalWhileTheFirstFrameGathersItsTrailEndsItThere) {
+    NoisyFrames(*this);
+    Opens opens(At("in"));
+    const Process process =
+        Start({"in", "--vask-intensity", "1", "--trace-length", "1", "-o", "out"});
+    while (opens.names.size() < 5) {
+        if (!opens.Next(std::chrono::minutes(2))) {
+            kill(process.pid, SIGKILL);
+            FAIL() << "the run read " << opens.names.size() << " frames, then stopped reading";
+        }
+    }
+    ASSERT_EQ(0, kill(process.pid, SIGINT));
+    const CliRun run = Wait(process);
+    while (opens.Next(std::chrono::milliseconds(0))) {
+    }
+
+    EXPECT_EQ(SIGINT, run.signal) << "exit status " << run.status;
+    EXPECT_EQ("kestrovask: interrupted by SIGINT; nothing was written\n", run.err);
+    EXPECT_FALSE(fs::exists(At("out")));
+    EXPECT_GT(60u, opens.names.size()) << "of the 95 frames its trail asks for";
+}
+
+// Starts the run with SIGINT already there, pending and blocked, as a
+// signal that came before the run took any would be: pending signals outlive
+// exec, so the run cannot end before it comes.
+CliTest::Process StartSignalled(const CliTest& test, const std::vector<std::string>& args,
+                                const std::string& name) {
+    CliTest::Process process{0, test.At(name + ".stdout").string(),
+                             test.At(name + ".stderr").string()};
+    std::vector<std::string> words{KV_CLI_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string folder = test.At("").string();
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    process.pid = fork();
+    if (process.pid == 0) {  // only calls safe after a fork from here on
+        sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+        kill(getpid(), SIGINT);
+        const int out = open(process.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(process.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) {
+            _exit(127);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    EXPECT_LT(0, process.pid) << "cannot start " << argv[0];
+    return process;
+}
+
+// However the run ends once a signal came, the program ends by it, so that
+// a script running it stops too.
+TEST_F(CliInterruptTest, ASignalThatCameEndsTheProgramWhateverTheRunDid) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string err;
+    } kRuns[] = {
+        {"a run", {"--frames", "3", "--size", "64x36", "-o", "out"},
+         "kestrovask: interrupted by SIGINT; nothing was written\n"},
+        {"a run that fails before it looks", {"--frames", "3", "--bogus"},
+         "kestrovask: unknown option --bogus (see --help)\n"},
+    };
+    for (const auto& r : kRuns) {
+        const CliRun run = Wait(StartSignalled(*this, r.args, r.what));
+        EXPECT_EQ(SIGINT, run.signal) << r.what << ": exit status " << run.status;
+        EXPECT_EQ(r.err, run.err) << r.what;
+        EXPECT_FALSE(fs::exists(At("out"))) << r.what;
+    }
+}
 
 // As under nohup: the run goes on to the end.
 TEST_F(CliInterruptTest, ASignalIgnoredAtTheStartStaysIgnored) {

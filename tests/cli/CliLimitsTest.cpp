@@ -41,12 +41,15 @@ TEST_F(CliLimitsTest, AClipLargerThanItsMemoryRendersWhole) {
     EXPECT_EQ(121u, Files("out").size()) << "120 frames and the contact sheet";
 }
 
-TEST_F(CliLimitsTest, TooLittleMemoryIsSaidInOneLine) {
+TEST_F(CliLimitsTest, TooLittleMemoryIsSaidInOneLineWithWhatToChange) {
     if (kNoAddressLimit) GTEST_SKIP() << kNoAddressLimit;
     const CliRun run = Run({"--frames", "12", "--size", "2048x2048", "-o", "out"},
                            {"--as=" + MiB(80)});
     EXPECT_EQ(1, run.status);
-    EXPECT_EQ(0u, run.err.rfind("kestrovask: out of memory", 0)) << run.err;
+    EXPECT_EQ(0u, run.err.rfind("kestrovask: out of memory: frames of 2048 x 2048 take ", 0))
+        << run.err;
+    EXPECT_NE(std::string::npos, run.err.find("; lower --vask-intensity, --cache or --workers"))
+        << "what to change: " << run.err;
     EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << run.err;
     EXPECT_FALSE(fs::exists(At("out")));
 }

@@ -1,9 +1,14 @@
 // What the command-line host writes: the frames a host renders through the
 // plug-in with the options' values, a contact sheet of them, a summary line.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <ostream>
 #include <thread>
 
 #include "CliTest.h"
+#include "TestImages.h"
 #include "kvhost/EffectHost.h"
 #include "kvhost/ModuleLoader.h"
 
@@ -173,6 +178,96 @@ TEST_F(CliRenderTest, OverwriteReplacesRegularFilesOnly) {
     EXPECT_EQ(24, ReadPng("out/frame_0002.png").width);
     EXPECT_EQ("keep", ReadBytes("out/notes.txt"));
     EXPECT_EQ(5u, Files("out").size()) << "three frames, the contact sheet and the notes";
+}
+
+// Inputs as users have them. At Vask intensity 0 the effect hands every
+// frame through, so each output shows which input it was.
+struct InputCase {
+    const char* name;
+    // Writes the inputs; returns the frames expected out, in order.
+    std::vector<ArgbFrame> (*prepare)(const CliTest&);
+    std::vector<std::string> inputs;
+};
+
+std::ostream& operator<<(std::ostream& out, const InputCase& c) { return out << c.name; }
+
+// f_1.png ... f_12.png, frame f showing f.
+std::vector<ArgbFrame> NumberedFrames(const CliTest& test) {
+    std::vector<ArgbFrame> expected;
+    for (int f = 1; f <= 12; ++f) {
+        test.WritePng("in/f_" + std::to_string(f) + ".png", InputFrame(f, 24, 16));
+        expected.push_back(ToArgb(InputFrame(f, 24, 16)));
+    }
+    return expected;
+}
+
+std::vector<ArgbFrame> ThreeNumberedFrames(const CliTest& test) {
+    std::vector<ArgbFrame> expected;
+    for (const int f : {1, 9, 10}) {
+        test.WritePng("in/f_" + std::to_string(f) + ".png", InputFrame(f, 24, 16));
+        expected.push_back(ToArgb(InputFrame(f, 24, 16)));
+    }
+    return expected;
+}
+
+// As cameras and editors write them: stray bytes before a marker, which
+// libjpeg skips with a warning. The pixels are the clean file's.
+std::vector<ArgbFrame> JpegWithStrayBytes(const CliTest& test) {
+    std::vector<std::uint8_t> jpeg = WriteJpeg(RampJpeg(24, 16, false));
+    ArgbFrame clean;
+    EXPECT_EQ(DecodeResult::Ok, DecodeImage(jpeg.data(), jpeg.size(), clean));
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDB) {  // the quantisation tables
+            jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(i), {0x12, 0x34, 0x56});
+            break;
+        }
+    }
+    fs::create_directories(test.At("in"));
+    std::ofstream(test.At("in/camera.jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    return {clean};
+}
+
+class CliInputTest : public CliTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(CliInputTest, EveryInputIsTakenInTheOrderMeant) {
+    const InputCase& c = GetParam();
+    const std::vector<ArgbFrame> expected = c.prepare(*this);
+    std::vector<std::string> args = c.inputs;
+    args.insert(args.end(), {"--vask-intensity", "0", "-o", "out"});
+    const CliRun run = Run(args);
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("", run.err);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const std::string number = std::to_string(k + 1);
+        const std::string name = "out/frame_" + std::string(4 - number.size(), '0') + number + ".png";
+        EXPECT_TRUE(SamePixels(expected[k], ReadPng(name))) << name;
+    }
+    EXPECT_EQ(expected.size() + 1, Files("out").size()) << "the frames and the contact sheet";
+}
+
+const InputCase kInputs[] = {
+    {"NumbersWithoutPadding", NumberedFrames, {"in"}},
+    {"NumbersNamedOneByOne", ThreeNumberedFrames, {"in/f_10.png", "in/f_9.png", "in/f_1.png"}},
+    {"JpegWithStrayBytes", JpegWithStrayBytes, {"in"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, CliInputTest, ::testing::ValuesIn(kInputs),
+                         [](const ::testing::TestParamInfo<InputCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A reader that stops reading wanted no more: the run still ends well.
+TEST_F(CliRenderTest, StdoutIntoAProgramThatStoppedReadingIsNoFailure) {
+    int pipeFds[2];
+    ASSERT_EQ(0, pipe2(pipeFds, O_CLOEXEC));
+    close(pipeFds[0]);
+    const Process process = Start({"--frames", "3", "--size", "64x36", "-o", "out"}, {}, pipeFds[1]);
+    close(pipeFds[1]);
+    const CliRun run = Wait(process);
+    EXPECT_EQ(0, run.status) << "signal " << run.signal;
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(4u, Files("out").size()) << "the frames and the contact sheet";
 }
 
 }  // namespace

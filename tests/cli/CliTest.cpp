@@ -1,6 +1,7 @@
 #include "CliTest.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -60,13 +61,13 @@ void CliTest::SetUp() {
     fs::create_directories(dir_);
 }
 
-CliRun CliTest::Run(const std::vector<std::string>& args,
-                    const std::vector<std::string>& limits) const {
-    return Wait(Start(args, limits));
+CliRun CliTest::Run(const std::vector<std::string>& args, const std::vector<std::string>& limits,
+                    std::chrono::seconds patience) const {
+    return Wait(Start(args, limits), patience);
 }
 
 CliTest::Process CliTest::Start(const std::vector<std::string>& args,
-                                const std::vector<std::string>& limits) const {
+                                const std::vector<std::string>& limits, int stdoutFd) const {
     const std::string outputs = dir_.string() + "." + std::to_string(++started_);
     Process process{0, outputs + ".stdout", outputs + ".stderr"};
     std::vector<std::string> words;
@@ -83,8 +84,12 @@ CliTest::Process CliTest::Start(const std::vector<std::string>& args,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, process.out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (stdoutFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, process.out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, process.err.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
@@ -98,10 +103,22 @@ CliTest::Process CliTest::Start(const std::vector<std::string>& args,
     return process;
 }
 
-CliRun CliTest::Wait(const Process& process) const {
+CliRun CliTest::Wait(const Process& process, std::chrono::seconds patience) const {
     CliRun run;
+    if (process.pid <= 0) return run;
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     int wstatus = 0;
-    if (process.pid <= 0 || waitpid(process.pid, &wstatus, 0) != process.pid) return run;
+    pid_t ended = 0;
+    while ((ended = waitpid(process.pid, &wstatus, WNOHANG)) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the run did not end in " << patience.count() << " s; killed";
+            kill(process.pid, SIGKILL);
+            ended = waitpid(process.pid, &wstatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (ended != process.pid) return run;
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
     run.out = ReadText(process.out);

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,19 +35,23 @@ class CliTest : public ::testing::Test {
 public:
     void SetUp() override;
 
+    // A run that has not ended by then is killed, and the test fails.
+    static constexpr std::chrono::seconds kPatience{300};
+
     // Runs kestrovask with `args` in the test's folder, under the resource
     // limits given as prlimit's options (e.g. "--fsize=4096"), if any.
-    CliRun Run(const std::vector<std::string>& args,
-               const std::vector<std::string>& limits = {}) const;
+    CliRun Run(const std::vector<std::string>& args, const std::vector<std::string>& limits = {},
+               std::chrono::seconds patience = kPatience) const;
     // Run in two halves, for runs side by side or signalled: Start starts
-    // it, Wait waits for it to end.
+    // it, Wait waits for it to end. Its stdout goes to `stdoutFd` instead of
+    // a file, if one is given.
     struct Process {
         pid_t pid = 0;  // 0 when it could not start
         std::string out, err;  // where its stdout and stderr go
     };
     Process Start(const std::vector<std::string>& args,
-                  const std::vector<std::string>& limits = {}) const;
-    CliRun Wait(const Process& process) const;
+                  const std::vector<std::string>& limits = {}, int stdoutFd = -1) const;
+    CliRun Wait(const Process& process, std::chrono::seconds patience = kPatience) const;
     // Temporary files in `folder` (our naming: .NAME.kestrovask-...).
     int Temporaries(const std::string& folder) const;
     // Waits until the run has staged `files` files in out/, so that it is

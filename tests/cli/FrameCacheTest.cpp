@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,6 +118,36 @@ TEST(FrameCache, FramesLentOutliveTheirPlaceInTheCache) {
     EXPECT_EQ(0, first->At(0, 0).red);
     EXPECT_EQ(1, second->At(0, 0).red);
     EXPECT_LE(cache.mostHeld(), 1);
+}
+
+// A render that waits for a frame a worker makes is called away by its
+// checkpoint, the frame still on its way; a run that stops drops the rest.
+TEST(FrameCache, AWaitForAWorkersFrameEndsByWhatTheCheckpointThrows) {
+    std::atomic<bool> finish{false};
+    int checks = 0;
+    Workers workers(1);
+    {
+        FrameCache cache(
+            kFrames, 10, 1,
+            [&finish](int) {
+                while (!finish) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return kvhost::Frame(3, 2);
+            },
+            workers,
+            [&checks] {
+                if (++checks == 3) throw std::runtime_error("called away");
+            });
+        cache.Prepare(0);  // frame 0 goes to the worker
+        try {
+            cache.Lend(0);
+            ADD_FAILURE() << "the wait did not end";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ("called away", e.what());
+        }
+        EXPECT_EQ(3, checks);
+        cache.Drop();
+        finish = true;
+    }
 }
 
 }  // namespace

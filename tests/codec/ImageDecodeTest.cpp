@@ -198,6 +198,17 @@ Bytes JpegSized(std::uint16_t width, std::uint16_t height) {
     return jpeg;
 }
 
+// Halfway through the entropy-coded data of the first scan.
+std::size_t MidScan(const Bytes& jpeg) {
+    for (std::size_t i = 2; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            const std::size_t data = i + 2 + (std::size_t{jpeg[i + 2]} << 8 | jpeg[i + 3]);
+            return (data + jpeg.size() - 2) / 2;
+        }
+    }
+    std::abort();
+}
+
 Bytes Spliced(Bytes data, std::size_t at, const Bytes& insert) {
     data.insert(data.begin() + static_cast<std::ptrdiff_t>(at), insert.begin(), insert.end());
     return data;
@@ -271,8 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"JPEG 65535 high", [] { return JpegSized(1, 65535); }, DecodeResult::TooLarge},
         DamageCase{"JPEG of 2^26 pixels, data for far fewer", [] { return JpegSized(8192, 8192); },
                    DecodeResult::Damaged},
-        DamageCase{"JPEG with junk before a marker: a libjpeg warning",
-                   [] { return Spliced(SmallJpeg(), StartOfFrame(SmallJpeg()), {0x12, 0x34}); },
+        DamageCase{"JPEG with an end marker inside its scan: pixels lost, a libjpeg warning",
+                   [] { return Spliced(SmallJpeg(), MidScan(SmallJpeg()), {0xFF, 0xD9}); },
                    DecodeResult::Damaged},
         DamageCase{"JPEG frame header of no components",
                    [] { Bytes j = SmallJpeg(); j[StartOfFrame(j) + 9] = 0; return j; },
@@ -280,6 +291,49 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"JPEG with bytes after the end",
                    [] { return Spliced(SmallJpeg(), SmallJpeg().size(), {1, 2, 3}); },
                    DecodeResult::Ok}));
+
+// Bytes between two markers make libjpeg warn and skip them, as cameras and
+// editors write such files: the image is whole, and taken.
+TEST(StrayBytes, BetweenJpegMarkersAreSkippedAndThePixelsAreTheCleanFilesOwn) {
+    ArgbFrame clean;
+    ASSERT_EQ(DecodeResult::Ok, Decode(SmallJpeg(), clean));
+    const struct {
+        const char* where;
+        std::size_t at;
+    } kSpots[] = {
+        {"before the frame header", StartOfFrame(SmallJpeg())},
+        {"before the end marker", SmallJpeg().size() - 2},
+    };
+    for (const auto& spot : kSpots) {
+        ArgbFrame frame;
+        EXPECT_EQ(DecodeResult::Ok, Decode(Spliced(SmallJpeg(), spot.at, {0x12, 0x34, 0x56}), frame))
+            << spot.where;
+        EXPECT_TRUE(SameFrame(clean, frame)) << spot.where;
+    }
+}
+
+// A reader's look at a file's first bytes, before it reads the rest: the
+// same word on the format as a decode of the whole file.
+TEST(Sniff, TellsWhatTheFirstBytesPromise) {
+    const struct {
+        const char* what;
+        Bytes head;
+        std::size_t size;  // of the whole file
+        DecodeResult expected;
+    } kCases[] = {
+        {"nothing", {}, 0, DecodeResult::Empty},
+        {"a PNG's signature", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, 1u << 20,
+         DecodeResult::Ok},
+        {"a JPEG's start", {0xFF, 0xD8, 0xFF}, 3, DecodeResult::Ok},
+        {"a PNG's signature less its last byte", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A}, 7,
+         DecodeResult::UnknownFormat},
+        {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, 1u << 20, DecodeResult::UnknownFormat},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(c.expected, SniffImage(c.head.empty() ? nullptr : c.head.data(), c.size))
+            << c.what;
+    }
+}
 
 // Every proper prefix of a file is refused: none decodes as a partial image.
 struct CutCase {

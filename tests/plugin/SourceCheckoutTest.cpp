@@ -93,6 +93,7 @@ public:
         return frame;
     }
 
+    int lent() const { return static_cast<int>(lent_.size()); }
     // Frames lent and still held by someone.
     int held() const {
         int count = 0;
@@ -135,6 +136,32 @@ TEST_F(SourceCheckout, AFrameThatCannotBeMadeIsRefusedAndItsErrorThrownAfterTheR
     EXPECT_EQ(0u, host.outstandingCheckouts());
     // The next render starts afresh.
     host.SetLayer(held);
+    EXPECT_EQ(PF_Err_NONE, RenderFrame10());
+}
+
+// As a host whose user cancels: the checkouts after it answer at once and
+// make no frame, and the render says its output is not the effect's.
+TEST_F(SourceCheckout, OnceTheAbortCheckFiresTheRestOfTheTrailIsCancelledUnmade) {
+    const kvhost::Clip held = host.layer();
+    auto made = std::make_shared<MadeFrames>(held, -1);
+    host.SetLayer(kvhost::Clip(held.frameCount(), made, 100));
+    int asked = 0;
+    bool abort = true;
+    host.SetAbortCheck([&] { return abort && ++asked > 3; });
+    host.ForgetCalls();
+
+    EXPECT_EQ(PF_Err_INTERRUPT_CANCEL, RenderFrame10());
+    EXPECT_EQ(4, asked) << "asked no more once it fired";
+    EXPECT_EQ(1 + 3, made->lent()) << "the input frame and the first three of the trail";
+    Calls expected;
+    for (std::size_t i = 0; i < kTrailTimes.size(); ++i) {
+        expected.push_back(Checkout(kTrailTimes[i]));
+        if (i < 3) expected.push_back(kCheckin);
+    }
+    EXPECT_EQ(expected, TrailCalls(host.calls()));
+    EXPECT_EQ(0u, host.outstandingCheckouts());
+    // The next render asks again.
+    abort = false;
     EXPECT_EQ(PF_Err_NONE, RenderFrame10());
 }
 

@@ -49,6 +49,7 @@ struct Outputs {
 class FrameCallbacks : public ::testing::Test {
 protected:
     void SetUp() override {
+        host.RecordCalls();
         ASSERT_EQ(PF_Err_NONE, ParamsSetup(&host.inData(), &host.outData(), nullptr, nullptr));
         kvhost::Clip clip(100);
         for (int f = 0; f < 10; ++f) {

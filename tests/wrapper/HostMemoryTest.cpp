@@ -26,7 +26,10 @@ std::string NewHandle(AEGP_PluginID id, A_u_long size) {
 
 class HostMemory : public ::testing::Test {
 protected:
-    void SetUp() override { pluginId = 4711; }
+    void SetUp() override {
+        pluginId = 4711;
+        host.RecordCalls();
+    }
     void TearDown() override { pluginId = 0; }
 
     void* Alloc(A_u_long size) { return AllocHostMemory(size, &host.inData(), &handle); }

@@ -18,6 +18,7 @@ constexpr A_long kCanary = 0x5A5A5A5A;
 class SuiteAccessTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        host.RecordCalls();
         // The fields right after return_msg show any write past it.
         host.outData().start_sampL = kCanary;
         host.outData().dur_sampL = kCanary;

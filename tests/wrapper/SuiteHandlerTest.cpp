@@ -19,6 +19,8 @@ const std::string kReleaseMemory = "ReleaseSuite(AEGP Memory Suite, 1)";
 
 class SuiteHandlerTest : public ::testing::Test {
 protected:
+    void SetUp() override { host.RecordCalls(); }
+
     kvhost::EffectHost host{nullptr};
 };
 

@@ -2,11 +2,13 @@
 
 // A host for one effect module: it owns the records a command carries, offers
 // the basic suite with the utility, pixel-format, world-transform and memory
-// suites, the interaction callbacks and sprintf/strcpy, and records every
-// call the effect makes into it, in order, as text such as
+// suites, the interaction callbacks and sprintf/strcpy. For tests it can
+// record every call the effect makes into it, in order, as text such as
 // "AcquireSuite(AEGP Utility Suite, 11)" or "add_param(-1, Source layer)".
 // A call that names an effect_ref other than this host's gets
-// " [foreign effect_ref]" appended; other misuse is tagged the same way.
+// " [foreign effect_ref]" appended; other misuse is tagged the same way. The
+// record is off unless a test turns it on: a long clip would otherwise keep
+// a line for every checkout.
 //
 // For renders it keeps the effect's parameters (those added at params set-up,
 // with their defaults until a caller changes them) and the layer the effect is
@@ -15,8 +17,10 @@
 // each checkout until its check-in, holding a frame made on demand until then.
 // A frame the clip cannot make is a refused checkout for the effect, and the
 // render then throws the clip's error once the command has returned, since no
-// exception may cross the effect's frames. Rendering a clip as a command-line
-// host would:
+// exception may cross the effect's frames. A host whose user cancels answers
+// the checkouts that follow with PF_Err_INTERRUPT_CANCEL (see SetAbortCheck),
+// so a render gathering many frames ends soon. Rendering a clip as a
+// command-line host would:
 //
 //   EffectHost host(LoadEffectModule(path));
 //   host.Send(PF_Cmd_GLOBAL_SETUP);
@@ -33,6 +37,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,9 +99,20 @@ public:
     // Renders the layer's frame k at its own time, k * frame duration.
     PF_Err RenderFrame(int k, Frame& output);
 
-    // What the effect did.
+    // Asked before a checkout lends a frame of the layer: once it answers
+    // true, that checkout and every one after it in the render answer
+    // PF_Err_INTERRUPT_CANCEL without asking the layer for the frame, and the
+    // render returns PF_Err_INTERRUPT_CANCEL, since its output lacks frames of
+    // its trail. Called on the thread that renders; none by default.
+    void SetAbortCheck(std::function<bool()> aborted) { aborted_ = std::move(aborted); }
+
+    // What the effect did, while recording (off until turned on).
+    void RecordCalls(bool on = true) { recording_ = on; }
+    bool recording() const { return recording_; }
     const std::vector<std::string>& calls() const { return calls_; }
-    void Record(std::string call) { calls_.push_back(std::move(call)); }
+    void Record(std::string call) {
+        if (recording_) calls_.push_back(std::move(call));
+    }
     void ForgetCalls() { calls_.clear(); }
     // The definitions as added; Param() changes their values.
     const std::vector<PF_ParamDef>& addedParams() const { return addedParams_; }
@@ -153,8 +169,11 @@ private:
     };
     std::map<const PF_ParamDef*, Lent> checkedOut_;
     std::exception_ptr lendFailure_;  // the first frame the layer could not make
+    std::function<bool()> aborted_;
+    bool cancelled_ = false;  // a checkout of this render answered the abort
     std::map<const void*, std::unique_ptr<std::vector<unsigned char>>> blocks_;
 
+    bool recording_ = false;
     std::vector<std::string> calls_;
     std::vector<PF_ParamDef> addedParams_;
 };
