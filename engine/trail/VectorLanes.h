@@ -10,9 +10,16 @@
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define KV_VECTOR_KERNELS 1
 
-// GCC 12's intrinsics headers trip this warning on their own placeholders.
+// GCC 12's intrinsics headers trip this warning on their own placeholders
+// for lanes that are left undefined, wherever they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 
 #include <cstddef>
 
