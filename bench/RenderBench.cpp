@@ -16,7 +16,7 @@
 #include "BenchFrames.h"
 #include "EngineOptions.h"
 #include "KestroVaskLib.h"
-#include "reference/ReferenceEngine.h"
+#include "ReferenceEngine.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>

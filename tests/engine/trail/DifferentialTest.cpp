@@ -13,7 +13,7 @@
 
 #include "EngineOptions.h"
 #include "KestroVaskLib.h"
-#include "reference/ReferenceEngine.h"
+#include "ReferenceEngine.h"
 
 namespace {
 
