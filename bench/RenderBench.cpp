@@ -48,7 +48,7 @@ void BM_Engine(benchmark::State& state) {
     SetEngineLevelCap(level);
     SetEngineThreads(static_cast<int>(state.range(2)));
     Clip clip;
-    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<PF_Pixel> out(clip.Pixels());
     Filter_InitPlugin(0);
     // Untimed: the first frame after a new size also takes the history's fresh
     // pages from the system; the frames after it are what scrubbing costs.
@@ -64,17 +64,17 @@ void BM_Engine(benchmark::State& state) {
 void BM_SetParameters(benchmark::State& state) {
     const Settings settings(state.range(0), state.range(1) != 0);
     Clip clip;
-    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<PF_Pixel> out(clip.Pixels());
     Filter_InitPlugin(0);
     RenderFrame(settings, clip, out);
-    for (auto _ : state) SetEngine(settings);
+    for (auto _ : state) SetEngine(settings, clip);
     Filter_FinalizePlugin();
 }
 
 void BM_Reference(benchmark::State& state) {
     const Settings s(state.range(0), state.range(1) != 0);
     Clip clip;
-    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<PF_Pixel> out(clip.Pixels());
     ReferenceEngine reference;
     for (auto _ : state) {
         reference.SetParameters(kWidth, kHeight, s.vaskIntensity, -1, s.On(10), 0.5f, 0.2f, s.On(0.3f), s.On(0.5f),
