@@ -20,11 +20,20 @@
 
 #if defined(__linux__)
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
 using namespace bench;
+
+bool OnTerminal() {
+#if defined(__linux__)
+    return isatty(fileno(stdout)) != 0;
+#else
+    return true;
+#endif
+}
 
 double PeakMegabytes() {
 #if defined(__linux__)
@@ -110,6 +119,10 @@ BENCHMARK(BM_Reference)
 // and the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // In colour on a terminal only, as Google Benchmark's own reporter: not
+    // into a log.
+    RatioReporter() : ConsoleReporter(OnTerminal() ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

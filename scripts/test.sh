@@ -55,7 +55,7 @@ run_suite build -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON
 echo "== The benchmark programs, once each"
 figures='[0-9]+\.[0-9]+ \([0-9.]+-[0-9.]+\)'
 expect_output render_bench 'one thread [0-9.]+x, all cores [0-9.]+x' \
-    build/bench/render_bench --benchmark_color=false --benchmark_min_time=0.01 \
+    build/bench/render_bench --benchmark_min_time=0.01 \
     --benchmark_filter='BM_Engine/vask:30/effects:0/threads:[01]/|BM_SetParameters|BM_Reference/vask:30/effects:0'
 expect_output level_times "^one thread +$figures" build/bench/level_times runs=1 size=96x54
 clip=build/bench-clip
