@@ -29,14 +29,15 @@ run_suite() {
 # (natively a ctest test per test, ".../avx2" or ".../avx2_3_threads_1"; under
 # Wine one per level, "trail_tests_avx2").
 kernel_levels() {
-    local level count ran="" skipped=""
+    local level count ran="" skipped="" name
     for level in portable avx2 avx512; do
-        count=$(grep -cE "[/_]$level(_[^ ]*)? \.+ +Passed" "$1" || true)
-        [ "$count" -eq 0 ] || ran+="${ran:+, }$level ($count tests)"
-        count=$(grep -cE "[/_]$level(_[^ ]*)? \.+\*\*\*Skipped" "$1" || true)
-        [ "$count" -eq 0 ] || skipped+="${skipped:+, }$level ($count tests)"
+        name="(/|trail_tests_)${level}(_[0-9]+_threads?_[0-9]+)? \\.+"
+        count=$(grep -cE "$name +Passed" "$1" || true)
+        [ "$count" -eq 0 ] || ran+="${ran:+, }$level ($count)"
+        count=$(grep -cE "$name\\*\\*\\*Skipped" "$1" || true)
+        [ "$count" -eq 0 ] || skipped+="${skipped:+, }$level ($count)"
     done
-    echo "Kernel levels tested: ${ran:-none}; skipped for lack of the instruction set: ${skipped:-none}"
+    echo "Kernel levels tested (ctest tests): ${ran:-none}; skipped for lack of the instruction set: ${skipped:-none}"
 }
 
 # Each benchmark program once, on a frame or a few small ones: that they run
