@@ -1,9 +1,10 @@
 // The engine's kernel levels timed side by side, for builds without Google
 // Benchmark (the 32-bit Windows one, run under Wine):
 //   level_times [vask=100] [effects=1] [runs=7] [levels=210] [size=1920x1080]
-// One frame of render_bench's at a time (or of another size): every level this processor has, on
-// all cores and on one thread, in turn within each run, so that a busy
-// machine weighs on them alike; then the median of each and the range.
+// One frame of render_bench's at a time, or of another size: every level this
+// processor has, on all cores and on one thread, in turn within each run, so
+// that a busy machine weighs on them alike; then the median of each and the
+// range.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
     SetEngineLevelCap(VectorLevel::kAvx512);
 
     std::printf("%d x %d, vask %d%%, effects %s, %d-bit build: median ms of %d alternating runs (min-max)\n",
-                clip.width, clip.height, o.vask, o.effects ? "on" : "off", static_cast<int>(8 * sizeof(void*)), o.runs);
+                clip.width, clip.height, o.vask, o.effects ? "on" : "off", static_cast<int>(8 * sizeof(void*)),
+                o.runs);
     std::printf("%-11s", "");
     for (const int level : levels) std::printf("  %-22s", kLevelNames[level]);
     std::printf("\n");

@@ -51,9 +51,7 @@ struct Avx2Lanes {
     KV_LANES static bool Any(Mask m) { return !_mm256_testz_si256(m, m); }
     KV_LANES static Mask FromLanes(__m256i m) { return m; }
     // Part p of a mask as masks of double lanes.
-    KV_LANES static Doubles Wide(Mask m, int p) {
-        return _mm256_castsi256_pd(_mm256_cvtepi32_epi64(Part(m, p)));
-    }
+    KV_LANES static Doubles Wide(Mask m, int p) { return _mm256_castsi256_pd(_mm256_cvtepi32_epi64(Part(m, p))); }
     KV_LANES static Doubles Select(Mask m, int p, Doubles where, Doubles elsewhere) {
         return _mm256_blendv_pd(elsewhere, where, Wide(m, p));
     }
@@ -94,7 +92,8 @@ struct Avx2Lanes {
     KV_LANES static __m256i GatherSamples(const std::uint8_t* pixels, __m256i at, Mask in) {
         const __m256i gathered =
             _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(pixels), at, in, 1);
-        return _mm256_or_si256(_mm256_and_si256(gathered, lanes::Splat(0xFFFFFF)), _mm256_and_si256(in, lanes::Splat(kInBounds)));
+        return _mm256_or_si256(_mm256_and_si256(gathered, lanes::Splat(0xFFFFFF)),
+                               _mm256_and_si256(in, lanes::Splat(kInBounds)));
     }
     KV_LANES static Mask Sampled(__m256i samples) { return _mm256_cmpgt_epi32(samples, _mm256_setzero_si256()); }
 
@@ -110,11 +109,11 @@ struct Avx2Lanes {
     }
     // Bytes R0 G0 B0 R1 ... into R0 G0 B0 0 R1 ...
     KV_LANES static __m256i FourBytes(const std::uint8_t* at) {
-        const __m256i bytes = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8)), 1);
-        const __m256i fourBytes = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 4, 5, 6, -1,
-                                                   7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+        const __m256i bytes =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8)), 1);
+        const __m256i fourBytes = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 4, 5, 6, -1, 7,
+                                                   8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
         return _mm256_shuffle_epi8(bytes, fourBytes);
     }
 
@@ -127,13 +126,13 @@ struct Avx2Lanes {
     KV_LANES static void StoreBytes(const float* red, const float* green, const float* blue, std::int32_t left,
                                     std::uint8_t* out) {
         // Lanes R G B 0 into twelve bytes a half, then the two halves' together.
-        const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4,
-                                              5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+        const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
+                                              8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
         const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
         const Mask live = Live(left);
-        const __m256i rgb = _mm256_or_si256(Bytes(red, live),
-                                            _mm256_or_si256(_mm256_slli_epi32(Bytes(green, live), 8),
-                                                            _mm256_slli_epi32(Bytes(blue, live), 16)));
+        const __m256i rgb = _mm256_or_si256(
+            Bytes(red, live),
+            _mm256_or_si256(_mm256_slli_epi32(Bytes(green, live), 8), _mm256_slli_epi32(Bytes(blue, live), 16)));
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(rgb, pack), join);
         if (left == 8) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));

@@ -31,9 +31,7 @@ struct Avx512Lanes {
     KV_LANES static __m256 Join(const Floats (&parts)[kParts]) { return parts[0]; }
 
     // Lanes 0..left - 1 of eight (none below 1).
-    KV_LANES static Mask Live(std::int32_t left) {
-        return static_cast<Mask>((1u << std::clamp(left, 0, 8)) - 1);
-    }
+    KV_LANES static Mask Live(std::int32_t left) { return static_cast<Mask>((1u << std::clamp(left, 0, 8)) - 1); }
     KV_LANES static bool Any(Mask m) { return m != 0; }
     KV_LANES static Mask FromLanes(__m256i m) { return _mm256_movepi32_mask(m); }
     KV_LANES static Doubles Select(Mask m, int, Doubles where, Doubles elsewhere) {
@@ -80,8 +78,8 @@ struct Avx512Lanes {
     // The live lanes' pixels of a row as 4-byte pixels: bytes R0 G0 B0 R1 ...
     // into R0 G0 B0 0 R1 ...
     KV_LANES static __m256i LoadPixels(const std::uint8_t* at, std::int32_t, Mask live) {
-        const __m256i fourBytes = _mm256_setr_epi8(0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0, 12, 13, 14, 0,
-                                                   15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0);
+        const __m256i fourBytes = _mm256_setr_epi8(0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0, 12, 13, 14, 0, 15,
+                                                   16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0);
         const __mmask32 bytes = (1u << (3 * __builtin_popcount(live))) - 1;
         return _mm256_maskz_permutexvar_epi8(0x77777777, fourBytes, _mm256_maskz_loadu_epi8(bytes, at));
     }
@@ -95,9 +93,8 @@ struct Avx512Lanes {
                                     std::uint8_t* out) {
         // R0..R15 G0..G15 B0..B15 into R0 G0 B0 R1 ...
         alignas(64) static const std::uint8_t kInterleave[64] = {
-            0,  16, 32, 1,  17, 33, 2,  18, 34, 3,  19, 35, 4,  20, 36, 5,  21, 37, 6,  22, 38, 7,
-            23, 39, 8,  24, 40, 9,  25, 41, 10, 26, 42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30,
-            46, 15, 31, 47};
+            0, 16, 32, 1, 17, 33, 2,  18, 34, 3,  19, 35, 4,  20, 36, 5,  21, 37, 6,  22, 38, 7,  23, 39,
+            8, 24, 40, 9, 25, 41, 10, 26, 42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30, 46, 15, 31, 47};
         const __mmask16 live = static_cast<__mmask16>((1u << left) - 1);
         __m512i planes = _mm512_castsi128_si512(Bytes(red, live));
         planes = _mm512_inserti32x4(planes, Bytes(green, live), 1);

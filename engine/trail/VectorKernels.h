@@ -132,8 +132,7 @@ KV_LANES bool SetUpRow(const CompositeJob& job, std::int32_t y, std::int32_t x0,
 }
 
 template <class L>
-KV_LANES void StoreRow(const float* red, const float* green, const float* blue, std::int32_t count,
-                       std::uint8_t* out) {
+KV_LANES void StoreRow(const float* red, const float* green, const float* blue, std::int32_t count, std::uint8_t* out) {
     for (std::int32_t x = 0; x < count; x += L::kStoreLanes)
         L::StoreBytes(red + x, green + x, blue + x, std::min(count - x, L::kStoreLanes), out + 3 * x);
 }
@@ -159,8 +158,8 @@ KV_LANES inline void Blend(float* acc, const typename L::StoreMask& in, int p, D
 // pixel i on. Part by part, each through to its stores, so that a 32-bit
 // build's eight vector registers hold one part's channels.
 template <class L, bool kTreat>
-KV_LANES inline void TreatAndBlend(const BlendLanes<L>& b, typename L::Doubles f, typename L::Mask in,
-                                   __m256i pixels, TileScratch& s, std::size_t i) {
+KV_LANES inline void TreatAndBlend(const BlendLanes<L>& b, typename L::Doubles f, typename L::Mask in, __m256i pixels,
+                                   TileScratch& s, std::size_t i) {
     using D = typename L::Doubles;
     typename L::Mask toGrey{};
     if constexpr (kTreat) toGrey = L::FromLanes(b.keys.Farther(pixels));
@@ -168,8 +167,8 @@ KV_LANES inline void TreatAndBlend(const BlendLanes<L>& b, typename L::Doubles f
     for (int p = 0; p < L::kParts; ++p) {
         D r = L::Channel(pixels, p, 0), g = L::Channel(pixels, p, 1), bl = L::Channel(pixels, p, 2);
         if constexpr (kTreat) {
-            const D luma = L::RoundToFloat(L::Splat(kLumaGreen) * g + L::Splat(kLumaRed) * r +
-                                           L::Splat(kLumaBlue) * bl);
+            const D luma =
+                L::RoundToFloat(L::Splat(kLumaGreen) * g + L::Splat(kLumaRed) * r + L::Splat(kLumaBlue) * bl);
             r = Treat<L>(r, L::Select(toGrey, p, luma, b.keyRed), f);
             g = Treat<L>(g, L::Select(toGrey, p, luma, b.keyGreen), f);
             bl = Treat<L>(bl, L::Select(toGrey, p, luma, b.keyBlue), f);
@@ -221,8 +220,8 @@ KV_LANES void BlendFrames(const CompositeJob& job, const TileRect& tile, TileScr
                 }
                 const __m256i sx = L::Join(sxs), sy = L::Join(sys);
                 const typename L::Mask in = L::Within(live, sx, h.width, sy, h.height);
-                const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride),
-                                                    _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
+                const __m256i at =
+                    _mm256_add_epi32(_mm256_mullo_epi32(sy, h.stride), _mm256_add_epi32(sx, _mm256_add_epi32(sx, sx)));
                 _mm256_store_si256(reinterpret_cast<__m256i*>(&samples[kHigh - k][c]),
                                    L::GatherSamples(h.pixels, at, in));
             }
@@ -289,8 +288,7 @@ void Treated(const CompositeJob& job, const TileRect& tile, TileScratch& scratch
 
 // Each level's kernels, from its lane type.
 template <class L>
-const CompositeKernels kVectorKernels{SetUpRow<L>, StoreRow<L>,
-                                      Treated<BlendFrames<L, true>, BlendFrames<L, false>>,
+const CompositeKernels kVectorKernels{SetUpRow<L>, StoreRow<L>, Treated<BlendFrames<L, true>, BlendFrames<L, false>>,
                                       Treated<BlendStill<L, true>, BlendStill<L, false>>};
 
 }  // namespace
