@@ -1,9 +1,10 @@
 // The engine's kernel levels timed side by side, for builds without Google
 // Benchmark (the 32-bit Windows one, run under Wine):
-//   level_times [vask=100] [effects=1] [runs=7] [levels=210]
-// One frame of render_bench's at a time: every level this processor has, on
-// all cores and on one thread, in turn within each run, so that a busy
-// machine weighs on them alike; then the median of each and the range.
+//   level_times [vask=100] [effects=1] [runs=7] [levels=210] [size=1920x1080]
+// One frame of render_bench's at a time, or of another size: every level this
+// processor has, on all cores and on one thread, in turn within each run, so
+// that a busy machine weighs on them alike; then the median of each and the
+// range.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,7 @@ struct Options {
     bool effects = true;
     int runs = 7;
     std::vector<int> levels{2, 1, 0};  // highest first
+    int width = kWidth, height = kHeight;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -38,6 +40,11 @@ bool Parse(int argc, char** argv, Options& o) {
             o.effects = value != "0";
         } else if (key == "runs") {
             o.runs = std::max(std::atoi(value.c_str()), 1);
+        } else if (key == "size") {
+            int end = 0;
+            if (std::sscanf(value.c_str(), "%4dx%4d%n", &o.width, &o.height, &end) != 2 ||
+                static_cast<std::size_t>(end) != value.size() || o.width < 1 || o.height < 1)
+                return false;
         } else if (key == "levels") {
             o.levels.clear();
             for (const char c : value) {
@@ -63,7 +70,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
         std::fprintf(stderr, "usage: level_times [vask=PERCENT] [effects=0|1] [runs=N] [levels=DIGITS, 2 AVX-512, "
-                             "1 AVX2, 0 portable]\n");
+                             "1 AVX2, 0 portable] [size=WIDTHxHEIGHT]\n");
         return 2;
     }
     const VectorLevel processor = HighestLevel(ThisProcessor());
@@ -73,8 +80,8 @@ int main(int argc, char** argv) {
     const int threadCases[] = {0, 1};  // all cores, one thread
 
     const Settings settings(o.vask, o.effects);
-    Clip clip;
-    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    Clip clip(o.width, o.height);
+    std::vector<PF_Pixel> out(clip.Pixels());
     Filter_InitPlugin(0);
     // Untimed: the first frame takes the history's fresh pages from the system.
     RenderFrame(settings, clip, out);
@@ -103,7 +110,8 @@ int main(int argc, char** argv) {
     SetEngineLevelCap(VectorLevel::kAvx512);
 
     std::printf("%d x %d, vask %d%%, effects %s, %d-bit build: median ms of %d alternating runs (min-max)\n",
-                kWidth, kHeight, o.vask, o.effects ? "on" : "off", static_cast<int>(8 * sizeof(void*)), o.runs);
+                clip.width, clip.height, o.vask, o.effects ? "on" : "off", static_cast<int>(8 * sizeof(void*)),
+                o.runs);
     std::printf("%-11s", "");
     for (const int level : levels) std::printf("  %-22s", kLevelNames[level]);
     std::printf("\n");

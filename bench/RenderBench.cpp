@@ -16,15 +16,24 @@
 #include "BenchFrames.h"
 #include "EngineOptions.h"
 #include "KestroVaskLib.h"
-#include "reference/ReferenceEngine.h"
+#include "ReferenceEngine.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
 using namespace bench;
+
+bool OnTerminal() {
+#if defined(__linux__)
+    return isatty(fileno(stdout)) != 0;
+#else
+    return true;
+#endif
+}
 
 double PeakMegabytes() {
 #if defined(__linux__)
@@ -48,7 +57,7 @@ void BM_Engine(benchmark::State& state) {
     SetEngineLevelCap(level);
     SetEngineThreads(static_cast<int>(state.range(2)));
     Clip clip;
-    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<PF_Pixel> out(clip.Pixels());
     Filter_InitPlugin(0);
     // Untimed: the first frame after a new size also takes the history's fresh
     // pages from the system; the frames after it are what scrubbing costs.
@@ -64,17 +73,17 @@ void BM_Engine(benchmark::State& state) {
 void BM_SetParameters(benchmark::State& state) {
     const Settings settings(state.range(0), state.range(1) != 0);
     Clip clip;
-    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<PF_Pixel> out(clip.Pixels());
     Filter_InitPlugin(0);
     RenderFrame(settings, clip, out);
-    for (auto _ : state) SetEngine(settings);
+    for (auto _ : state) SetEngine(settings, clip);
     Filter_FinalizePlugin();
 }
 
 void BM_Reference(benchmark::State& state) {
     const Settings s(state.range(0), state.range(1) != 0);
     Clip clip;
-    std::vector<PF_Pixel> out(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<PF_Pixel> out(clip.Pixels());
     ReferenceEngine reference;
     for (auto _ : state) {
         reference.SetParameters(kWidth, kHeight, s.vaskIntensity, -1, s.On(10), 0.5f, 0.2f, s.On(0.3f), s.On(0.5f),
@@ -110,6 +119,10 @@ BENCHMARK(BM_Reference)
 // and the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // In colour on a terminal only, as Google Benchmark's own reporter: not
+    // into a log.
+    RatioReporter() : ConsoleReporter(OnTerminal() ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)

@@ -23,3 +23,17 @@ endif()
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+# kv_exports(target map): on Linux, only the symbols the version script `map`
+# names leave the shared object, and it must name every library it needs.
+# Clang keeps its sanitizers' runtime in the executable alone, so there the
+# shared object leaves those symbols to the program that loads it.
+function(kv_exports target map)
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KV_SANITIZE OR KV_TSAN)))
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

@@ -11,10 +11,12 @@ namespace kvhost {
 struct Trampolines {
     static EffectHost& Host();
 
-    // Interaction and utility callbacks (EffectHost.cpp).
+    // The checkouts of parameters and of the layer's frames (Rendering.cpp).
     static PF_Err PF_CDECL CheckoutParam(PF_ProgPtr effect_ref, A_long index, A_long time,
                                          A_long time_step, A_u_long time_scale, PF_ParamDef* param);
     static PF_Err PF_CDECL CheckinParam(PF_ProgPtr effect_ref, PF_ParamDef* param);
+
+    // Interaction and utility callbacks (EffectHost.cpp).
     static PF_Err PF_CDECL AddParam(PF_ProgPtr effect_ref, A_long index, PF_ParamDef* def);
     static int PF_CDECL Sprintf(A_char* dst, const A_char* format, ...);
     static A_char* PF_CDECL Strcpy(A_char* dst, const A_char* src);

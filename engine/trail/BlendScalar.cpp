@@ -22,7 +22,7 @@ float TreatFactor(float desaturate, std::int32_t k) {
 }
 
 Rgb TreatColour(const WorkingValues& v, int r, int g, int b, float f) {
-    const float luma = F32(0.587 * g + 0.299 * r + 0.114 * b);
+    const float luma = F32(kLumaGreen * g + kLumaRed * r + kLumaBlue * b);
     const int dist = std::abs(r - v.keyRed) + std::abs(g - v.keyGreen) + std::abs(b - v.keyBlue);
     const bool key = dist <= TruncateToInt32(v.colorTolerance);
     const double tr = key ? v.keyRed : luma, tg = key ? v.keyGreen : luma,

@@ -113,6 +113,10 @@ struct Rgb {
     float red, green, blue;
 };
 
+// A sample's luma: kLumaGreen G + kLumaRed R, then + kLumaBlue B, in double
+// and in this order, rounded to float.
+constexpr double kLumaRed = 0.299, kLumaGreen = 0.587, kLumaBlue = 0.114;
+
 // Pulls a sample of trail frame k toward grey of its own luma, or toward the
 // key colour when its colour distance is within the tolerance, by
 // treatFactor: frame 0 stays as it is.

@@ -17,7 +17,13 @@ struct LcgStep {
 constexpr LcgStep kJitterStep{214013u, 2531011u};
 
 // The draw that a state yields: bits 16 to 30.
-inline int JitterDraw(std::uint32_t state) { return static_cast<int>((state >> 16) & 0x7FFF); }
+constexpr int kDrawShift = 16;
+constexpr std::uint32_t kDrawMask = 0x7FFF;
+inline int JitterDraw(std::uint32_t state) { return static_cast<int>((state >> kDrawShift) & kDrawMask); }
+
+// A draw d as the jitter of a pixel: (d / kDrawMax - kDrawCentre) amplitude,
+// in double.
+constexpr double kDrawMax = 32767.0, kDrawCentre = 0.5;
 
 // `n` steps as one, so that any draw of a frame can be reached directly.
 LcgStep JitterSteps(std::uint64_t n);

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the AVX2 and AVX-512 kernels share: both work on eight pixels of a
-// tile row at a time, whose 32-bit lanes fill one 256-bit vector. AVX-512F
-// implies AVX2, so the AVX-512 kernels take these inline too.
+// The lanes that the AVX2 and AVX-512 kernels (VectorKernels.h) share as
+// they are: both work on eight pixels of a tile row at a time, whose 32-bit
+// lanes fill one 256-bit vector. AVX-512F implies AVX2, so the AVX-512
+// kernels take these inline too.
 
 #include "Composite.h"
 #include "Numeric.h"
@@ -10,9 +11,16 @@
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define KV_VECTOR_KERNELS 1
 
-// GCC 12's intrinsics headers trip this warning on their own placeholders.
+// GCC 12's intrinsics headers trip this warning on their own placeholders
+// for lanes that are left undefined, wherever they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 
 #include <cstddef>
 
@@ -58,7 +66,7 @@ public:
 
 private:
     KV_AVX2_LANES static __m256i Draw(__m256i states) {
-        return _mm256_and_si256(_mm256_srli_epi32(states, 16), _mm256_set1_epi32(0x7FFF));
+        return _mm256_and_si256(_mm256_srli_epi32(states, kDrawShift), Splat(kDrawMask));
     }
     __m256i states_, eightMul_, eightAdd_, drawMul_, drawAdd_;
 };
@@ -83,30 +91,6 @@ public:
 private:
     __m256i key_, tolerance_;
 };
-
-constexpr std::int32_t kRowsAhead = 2;
-
-// Brings row y + kRowsAhead of trail frames kHigh..kLow, within the tile, into
-// the first-level cache: each frame's rows are too short a stream for the
-// processor to foresee.
-inline void FetchRowsAhead(const CompositeJob& job, const TileRect& tile, std::int32_t y, std::int32_t kHigh,
-                           std::int32_t kLow) {
-    if (y + kRowsAhead >= tile.y1) return;
-    for (std::int32_t k = kHigh; k >= kLow; --k) {
-        const TrailFrame& h = job.frames[k];
-        const std::uint8_t* ahead = h.pixels + std::ptrdiff_t{y + kRowsAhead} * h.stride + 3 * tile.x0;
-        for (std::int32_t b = 0; b < 3 * (tile.x1 - tile.x0); b += 64)
-            _mm_prefetch(reinterpret_cast<const char*>(ahead + b), _MM_HINT_T0);
-    }
-}
-
-// A blend kernel with the colour treatment or without, chosen once a pass.
-template <void (*kTreated)(const CompositeJob&, const TileRect&, TileScratch&, std::int32_t, std::int32_t),
-          void (*kPlain)(const CompositeJob&, const TileRect&, TileScratch&, std::int32_t, std::int32_t)>
-void Treated(const CompositeJob& job, const TileRect& tile, TileScratch& scratch, std::int32_t kHigh,
-             std::int32_t kLow) {
-    (job.values.desaturate != 0 ? kTreated : kPlain)(job, tile, scratch, kHigh, kLow);
-}
 
 }  // namespace lanes
 

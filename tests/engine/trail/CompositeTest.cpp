@@ -15,6 +15,7 @@
 #include "EngineCalls.h"
 #include "EngineState.h"
 #include "Jitter.h"
+#include "KernelLevels.h"
 #include "WorkerPool.h"
 
 namespace {
@@ -76,14 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"nan_tolerance", std::numeric_limits<float>::quiet_NaN(), 100, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The kernels of every level this processor runs, portable first.
-std::vector<const CompositeKernels*> KernelsHere() {
-    std::vector<const CompositeKernels*> kernels;
-    for (const VectorLevel level : {VectorLevel::kPortable, VectorLevel::kAvx2, VectorLevel::kAvx512})
-        if (level <= HighestLevel(ThisProcessor())) kernels.push_back(&KernelsFor(level));
-    return kernels;
-}
-
 TEST(ToByte, ClampsAndTruncates) {
     const std::vector<std::pair<float, int>> cases = {
         {254.99f, 254}, {255.2f, 255}, {1e30f, 255}, {0.999f, 0}, {-3, 0},
@@ -91,30 +84,40 @@ TEST(ToByte, ClampsAndTruncates) {
     for (const auto& [accumulator, byte] : cases) EXPECT_EQ(byte, ToByte(accumulator)) << accumulator;
 }
 
+// One kernel level's kernels, on a processor that runs them.
+class Kernels : public testing::TestWithParam<NamedLevel> {
+protected:
+    void SetUp() override {
+        SkipWithout(GetParam());
+        kernels_ = &KernelsFor(GetParam().level);
+    }
+    const CompositeKernels* kernels_ = nullptr;
+};
+
+// The vector levels, held to the portable kernels.
+class VectorKernels : public Kernels {};
+
 // Rows of every length up to a few vectors, the channels out of step, and
 // nothing written past the row.
-TEST(StoreRow, EveryKernelStoresWhatToByteGives) {
+TEST_P(Kernels, StoreWhatToByteGives) {
     const float values[] = {254.99f, 255.2f, 1e30f, 0.999f, -3, -0.0f, 128.7f,
                             std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()};
     const int n = static_cast<int>(std::size(values));
-    for (const CompositeKernels* kernels : KernelsHere()) {
-        const StoreRowKernel store = kernels->storeRow;
-        for (int count = 1; count <= 40; ++count) {
-            std::vector<float> red(count), green(count), blue(count);
-            for (int x = 0; x < count; ++x) {
-                red[x] = values[x % n];
-                green[x] = values[(x + 1) % n];
-                blue[x] = values[(x + 5) % n];
-            }
-            std::vector<std::uint8_t> out(3 * count + 1, 7);
-            store(red.data(), green.data(), blue.data(), count, out.data());
-            for (int x = 0; x < count; ++x) {
-                ASSERT_EQ(ToByte(red[x]), out[3 * x]) << count << " " << x;
-                ASSERT_EQ(ToByte(green[x]), out[3 * x + 1]) << count << " " << x;
-                ASSERT_EQ(ToByte(blue[x]), out[3 * x + 2]) << count << " " << x;
-            }
-            ASSERT_EQ(7, out.back()) << count;
+    for (int count = 1; count <= 40; ++count) {
+        std::vector<float> red(count), green(count), blue(count);
+        for (int x = 0; x < count; ++x) {
+            red[x] = values[x % n];
+            green[x] = values[(x + 1) % n];
+            blue[x] = values[(x + 5) % n];
         }
+        std::vector<std::uint8_t> out(3 * count + 1, 7);
+        kernels_->storeRow(red.data(), green.data(), blue.data(), count, out.data());
+        for (int x = 0; x < count; ++x) {
+            ASSERT_EQ(ToByte(red[x]), out[3 * x]) << count << " " << x;
+            ASSERT_EQ(ToByte(green[x]), out[3 * x + 1]) << count << " " << x;
+            ASSERT_EQ(ToByte(blue[x]), out[3 * x + 2]) << count << " " << x;
+        }
+        ASSERT_EQ(7, out.back()) << count;
     }
 }
 
@@ -168,12 +171,12 @@ struct BlendFrames {
     std::vector<std::uint8_t> black;
 };
 
-// Every level's blends leave the running values the portable kernel leaves,
+// The level's blends leave the running values the portable kernel leaves,
 // to the bit: tiles of every width up to a few vectors and a whole row,
 // passes of one to eight frames, black frames, samples within, on and past
 // the frames' edges, the colour treatment on and off, and weights and
 // running values far outside the effect's range.
-TEST(BlendKernels, EveryLevelLeavesThePortableRunningValues) {
+TEST_P(VectorKernels, BlendsLeaveThePortableRunningValues) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const BlendCase cases[] = {{"still", 0.3f, 0, 0, 0, 8},
@@ -184,7 +187,7 @@ TEST(BlendKernels, EveryLevelLeavesThePortableRunningValues) {
                                {"nan_weight", kNaN, 0.5f, 50, 1.5f, 5},
                                {"weight_past_one", 1.7f, -0.4f, 30, 1.5f, 8}};
     const BlendFrames frames(12345);
-    const auto levels = KernelsHere();
+    const CompositeKernels* const levels[] = {&KernelsFor(VectorLevel::kPortable), kernels_};
     for (const BlendCase& c : cases) {
         const CompositeJob job = frames.Job(c);
         for (const std::int32_t x0 : {0, 3})
@@ -206,21 +209,21 @@ TEST(BlendKernels, EveryLevelLeavesThePortableRunningValues) {
                     start.blue[i] = i % 7 == 5 ? specials[i / 7 % std::size(specials)] : 255 * unit();
                     if (c.reach != 0 && i % 11 == 4) start.dx[i] = specials[i / 11 % std::size(specials)];
                 }
-                std::vector<TileScratch> results;
-                for (const CompositeKernels* kernels : levels) {
+                TileScratch results[2];
+                for (int level = 0; level < 2; ++level) {
+                    const CompositeKernels* kernels = levels[level];
                     TileScratch s = start;
                     // As the composite chooses: the still kernel where a level has one.
                     const BlendFrameKernel blend =
                         c.reach == 0 && kernels->blendStill ? kernels->blendStill : kernels->blendFrame;
                     for (std::int32_t k = BlendFrames::kCount - 1; k >= 0; k -= c.framesPerPass)
                         blend(job, tile, s, k, std::max(k - c.framesPerPass + 1, 0));
-                    results.push_back(std::move(s));
+                    results[level] = std::move(s);
                 }
-                for (std::size_t level = 1; level < results.size(); ++level)
-                    for (const auto channel : {&TileScratch::red, &TileScratch::green, &TileScratch::blue})
-                        ASSERT_EQ(0, std::memcmp((results[0].*channel).data(), (results[level].*channel).data(),
-                                                 count * sizeof(float)))
-                            << c.name << ", level " << level << ", tile from " << x0 << ", width " << width;
+                for (const auto channel : {&TileScratch::red, &TileScratch::green, &TileScratch::blue})
+                    ASSERT_EQ(0, std::memcmp((results[0].*channel).data(), (results[1].*channel).data(),
+                                             count * sizeof(float)))
+                        << c.name << ", tile from " << x0 << ", width " << width;
             }
     }
 }
@@ -230,10 +233,10 @@ struct SetUpCase {
     float zoom, wind, jitter;
 };
 
-// Every level's set-up gives the portable kernel's displacements to the bit
+// The level's set-up gives the portable kernel's displacements to the bit
 // and the same answer to whether all are 0, for rows of every length up to a
 // few vectors, from anywhere in the frame; nothing is written past the row.
-TEST(SetUpRow, EveryKernelGivesThePortableFloats) {
+TEST_P(VectorKernels, SetUpGivesThePortableFloats) {
     constexpr int kW = 61, kH = 9;
     SineWindow window;
     window.Resize(kW, kH);
@@ -252,25 +255,27 @@ TEST(SetUpRow, EveryKernelGivesThePortableFloats) {
         for (std::uint64_t j = 0; j < std::size(job.pixelsAhead); ++j) job.pixelsAhead[j] = JitterSteps(2 * j * kH);
         job.windX = 0.6f * c.wind;
         job.windY = -0.8f * c.wind;
-        for (const CompositeKernels* kernels : KernelsHere())
-            for (const int y : {0, 4, 8})
-                for (const int x0 : {0, 5, 13})
-                    for (int length = 1; length <= 40 && x0 + length <= kW; ++length) {
-                        const std::uint32_t state = 2654435761u * static_cast<std::uint32_t>(x0 + 7 * y + length);
-                        std::vector<float> dx(length + 8, 42), dy(length + 8, 42);
-                        std::vector<float> expectX = dx, expectY = dy;
-                        const bool still =
-                            kernels->setUpRow(job, y, x0, x0 + length, state, dx.data(), dy.data());
-                        const bool expectStill =
-                            SetUpRowScalar(job, y, x0, x0 + length, state, expectX.data(), expectY.data());
-                        ASSERT_EQ(expectStill, still) << c.name << " " << y << " " << x0 << " " << length;
-                        ASSERT_EQ(0, std::memcmp(expectX.data(), dx.data(), dx.size() * sizeof(float)))
-                            << c.name << " " << y << " " << x0 << " " << length;
-                        ASSERT_EQ(0, std::memcmp(expectY.data(), dy.data(), dy.size() * sizeof(float)))
-                            << c.name << " " << y << " " << x0 << " " << length;
-                    }
+        for (const int y : {0, 4, 8})
+            for (const int x0 : {0, 5, 13})
+                for (int length = 1; length <= 40 && x0 + length <= kW; ++length) {
+                    const std::uint32_t state = 2654435761u * static_cast<std::uint32_t>(x0 + 7 * y + length);
+                    std::vector<float> dx(length + 8, 42), dy(length + 8, 42);
+                    std::vector<float> expectX = dx, expectY = dy;
+                    const bool still = kernels_->setUpRow(job, y, x0, x0 + length, state, dx.data(), dy.data());
+                    const bool expectStill =
+                        SetUpRowScalar(job, y, x0, x0 + length, state, expectX.data(), expectY.data());
+                    ASSERT_EQ(expectStill, still) << c.name << " " << y << " " << x0 << " " << length;
+                    ASSERT_EQ(0, std::memcmp(expectX.data(), dx.data(), dx.size() * sizeof(float)))
+                        << c.name << " " << y << " " << x0 << " " << length;
+                    ASSERT_EQ(0, std::memcmp(expectY.data(), dy.data(), dy.size() * sizeof(float)))
+                        << c.name << " " << y << " " << x0 << " " << length;
+                }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, Kernels,
+                         testing::Values(kPortableLevel, kVectorLevels[0], kVectorLevels[1]), LevelTestName);
+INSTANTIATE_TEST_SUITE_P(Levels, VectorKernels, testing::ValuesIn(kVectorLevels), LevelTestName);
 
 // Rows apart are written by several threads, the bytes past each row left
 // alone; rows that overlap (a scanline shorter than a row, down to 0) end as

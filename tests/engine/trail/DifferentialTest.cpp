@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "EngineOptions.h"
+#include "KernelLevels.h"
 #include "KestroVaskLib.h"
-#include "reference/ReferenceEngine.h"
+#include "ReferenceEngine.h"
 
 namespace {
 
@@ -157,22 +158,18 @@ void Compare(unsigned seed, int maxSide, int frames) {
 // this processor has, on one thread and on several. Portable is the engine
 // with no vector instruction at all.
 struct Way {
-    const char* name;
-    VectorLevel level;
+    NamedLevel level;
     int threads;
 };
 
-const Way kWays[] = {{"portable_1_thread", VectorLevel::kPortable, 1},
-                     {"portable_3_threads", VectorLevel::kPortable, 3},
-                     {"portable_8_threads", VectorLevel::kPortable, 8},
-                     {"avx2_1_thread", VectorLevel::kAvx2, 1},
-                     {"avx2_3_threads", VectorLevel::kAvx2, 3},
-                     {"avx2_8_threads", VectorLevel::kAvx2, 8},
-                     {"avx512_1_thread", VectorLevel::kAvx512, 1},
-                     {"avx512_3_threads", VectorLevel::kAvx512, 3},
-                     {"avx512_8_threads", VectorLevel::kAvx512, 8}};
+void PrintTo(const Way& way, std::ostream* os) { *os << way.level.name << " on " << way.threads; }
 
-void PrintTo(const Way& way, std::ostream* os) { *os << way.name; }
+std::vector<Way> Ways() {
+    std::vector<Way> ways;
+    for (const NamedLevel& level : {kPortableLevel, kVectorLevels[0], kVectorLevels[1]})
+        for (const int threads : {1, 3, 8}) ways.push_back({level, threads});
+    return ways;
+}
 
 // Sharded so that ctest runs the shards side by side. Small frames catch the
 // edge cases; larger ones give enough bytes for a one-ulp slip to show.
@@ -180,11 +177,12 @@ class Differential : public testing::TestWithParam<std::tuple<Way, unsigned>> {
 protected:
     void SetUp() override {
         const Way& way = std::get<0>(GetParam());
-        if (HighestLevel(ThisProcessor()) < way.level) GTEST_SKIP() << "the processor has no " << way.name;
+        SkipWithout(way.level);
+        if (IsSkipped()) return;
         SetEngineThreads(way.threads);
-        SetEngineVectorized(way.level != VectorLevel::kPortable);
-        SetEngineLevelCap(way.level);
-        ASSERT_EQ(way.level, EngineLevel());
+        SetEngineVectorized(way.level.level != VectorLevel::kPortable);
+        SetEngineLevelCap(way.level.level);
+        ASSERT_EQ(way.level.level, EngineLevel());
     }
     void TearDown() override {
         SetEngineThreads(0);
@@ -202,9 +200,11 @@ TEST_P(Differential, LargerFramesMatchTheReference) {
     for (unsigned seed = 1001 + 10 * Shard(); seed <= 1000 + 10 * (Shard() + 1); ++seed) Compare(seed, 300, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, Differential, testing::Combine(testing::ValuesIn(kWays), testing::Range(0u, 4u)),
+INSTANTIATE_TEST_SUITE_P(Shards, Differential, testing::Combine(testing::ValuesIn(Ways()), testing::Range(0u, 4u)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
+                             const Way& way = std::get<0>(info.param);
+                             return std::string(way.level.name) + "_" + std::to_string(way.threads) +
+                                    (way.threads == 1 ? "_thread_" : "_threads_") +
                                     std::to_string(std::get<1>(info.param));
                          });
 
