@@ -24,7 +24,11 @@
 # trail by decoding frame after frame, and later on; at 1920 x 1080 and at
 # 3840 x 2160, median and most of five runs each. --signal measures it alone.
 #
-#   bash bench/pipeline.sh [--grain | --long | --signal]
+# --small does all of it once on a few small frames, to see that the script
+# runs (scripts/test.sh); its figures mean nothing. KV_BENCH_BUILD names a
+# Release build with the benchmarks to use instead of making build-bench.
+#
+#   bash bench/pipeline.sh [--grain | --long | --signal | --small]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -33,14 +37,28 @@ kv_install time
 
 grain=""
 [ "${1:-}" = "--grain" ] && grain=grain
-build=build-bench
+# Frames and size of the clip, of the second size timed for a signal, and of
+# the long clips; rounds of each measurement, and seconds into the run at
+# which the signals come.
+frames=240 size=(1920 1080) size2=(3840 2160) frames2=120 long=(2000 20000) rounds=3 signals=5
+delays=(0.3 5 0.5 10)
+if [ "${1:-}" = "--small" ]; then
+    frames=12 size=(96 54) size2=(192 108) frames2=12 long=(20 200) rounds=1 signals=1
+    delays=(0.05 0.2 0.05 0.2)
+fi
+build=${KV_BENCH_BUILD:-build-bench}
 work=$build/pipeline
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON >/dev/null
+if [ -z "${KV_BENCH_BUILD:-}" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=ON \
+        >/dev/null
+fi
 cmake --build "$build" -j "$(nproc)" --target kestrovask engine_alone make_bench_clip png_levels \
     >/dev/null
 kestrovask=$build/host/cli/kestrovask
+mkdir -p "$work"
 
-median() { sort -g | sed -n 2p; }
+# The middle of the numbers on stdin.
+median() { sort -g | awk '{ v[NR] = $0 } END { print v[int((NR + 1) / 2)] }'; }
 # "wall-seconds peak-KiB" of a whole kestrovask run.
 host() {
     rm -rf "$work/out"
@@ -49,27 +67,30 @@ host() {
 }
 
 long_clip() {
-    local long=$work/long20000 first=$work/long2000
-    if [ ! -e "$long/clip_20000.png" ]; then
-        echo "Writing the long clip into $long ..."
-        rm -rf "$long"
-        "$build/bench/make_bench_clip" "$long" 20000 16 16 >/dev/null
+    local short=${long[0]} many=${long[1]}
+    local clip=$work/long$many first=$work/long$short
+    local last
+    last=$(printf %04d "$many")
+    if [ ! -e "$clip/clip_$last.png" ]; then
+        echo "Writing the long clip into $clip ..."
+        rm -rf "$clip"
+        "$build/bench/make_bench_clip" "$clip" "$many" 16 16 >/dev/null
     fi
-    if [ ! -e "$first/clip_2000.png" ]; then
+    if [ ! -e "$first/clip_$(printf %04d "$short").png" ]; then
         rm -rf "$first" && mkdir -p "$first"
-        for i in $(seq -f %04g 1 2000); do ln -s "../long20000/clip_$i.png" "$first/clip_$i.png"; done
+        for i in $(seq -f %04g 1 "$short"); do ln -s "../long$many/clip_$i.png" "$first/clip_$i.png"; done
     fi
-    local options="--vask-intensity 1 --trace-length 10" p2000=() p20000=()
-    for round in 1 2 3; do
-        read -r wall kib <<<"$(host "$first" $options)"; p2000+=("$kib")
-        read -r wall kib <<<"$(host "$long" $options)"; p20000+=("$kib")
+    local options="--vask-intensity 1 --trace-length 10" pshort=() pmany=()
+    for round in $(seq "$rounds"); do
+        read -r wall kib <<<"$(host "$first" $options)"; pshort+=("$kib")
+        read -r wall kib <<<"$(host "$clip" $options)"; pmany+=("$kib")
     done
     local a b
-    a=$(printf "%s\n" "${p2000[@]}" | median)
-    b=$(printf "%s\n" "${p20000[@]}" | median)
-    printf "long clip, peak memory: 2,000 frames %.1f MB, 20,000 frames %.1f MB, %d bytes a frame more (target 1024)\n" \
-        "$(awk "BEGIN { print $a * 1024 / 1e6 }")" "$(awk "BEGIN { print $b * 1024 / 1e6 }")" \
-        $(((b - a) * 1024 / 18000))
+    a=$(printf "%s\n" "${pshort[@]}" | median)
+    b=$(printf "%s\n" "${pmany[@]}" | median)
+    printf "long clip, peak memory: %d frames %.1f MB, %d frames %.1f MB, %d bytes a frame more (target 1024)\n" \
+        "$short" "$(awk "BEGIN { print $a * 1024 / 1e6 }")" \
+        "$many" "$(awk "BEGIN { print $b * 1024 / 1e6 }")" $(((b - a) * 1024 / (many - short)))
 }
 
 # "milliseconds files" of a run sent SIGTERM `delay` seconds after its start:
@@ -83,35 +104,36 @@ signalled() {
     sleep "$delay"
     staged=$(ls -A "$work/out" 2>/dev/null | wc -l)
     t0=$(date +%s%N)
-    kill -TERM "$pid"
+    kill -TERM "$pid" 2>/dev/null || true  # a small run may be over
     wait "$pid" || true
     t1=$(date +%s%N)
     echo "$(((t1 - t0) / 1000000)) $staged"
 }
 
 signal_times() {
-    local clip4k=$work/clip4k
-    if [ ! -e "$clip4k/clip_0120.png" ]; then
-        echo "Writing the 3840 x 2160 clip into $clip4k ..."
-        rm -rf "$clip4k"
-        "$build/bench/make_bench_clip" "$clip4k" 120 3840 2160 >/dev/null
+    local clip2=$work/clip${size2[0]}x${size2[1]}
+    if [ ! -e "$clip2/clip_$(printf %04d "$frames2").png" ]; then
+        echo "Writing the ${size2[0]} x ${size2[1]} clip into $clip2 ..."
+        rm -rf "$clip2"
+        "$build/bench/make_bench_clip" "$clip2" "$frames2" "${size2[@]}" >/dev/null
     fi
     local options="--vask-intensity 1 --trace-length 10"
     # name, clip, seconds after the start: well inside the first frame, or
     # well past it.
-    local runs=("1920x1080 first $clip 0.3" "1920x1080 later $clip 5" \
-                "3840x2160 first $clip4k 0.5" "3840x2160 later $clip4k 10")
+    local one=${size[0]}x${size[1]} two=${size2[0]}x${size2[1]}
+    local runs=("$one first $clip ${delays[0]}" "$one later $clip ${delays[1]}" \
+                "$two first $clip2 ${delays[2]}" "$two later $clip2 ${delays[3]}")
     printf "%-10s %-6s %16s %10s\n" size frame "median (ms)" "most (ms)"
     for run in "${runs[@]}"; do
-        read -r size when folder delay <<<"$run"
-        local times=() missed=0
-        for round in 1 2 3 4 5; do
+        local name when folder delay times=() missed=0
+        read -r name when folder delay <<<"$run"
+        for round in $(seq "$signals"); do
             read -r ms staged <<<"$(signalled "$delay" "$folder" $options)"
             times+=("$ms")
             [ "$when" = first ] && [ "$staged" -gt 0 ] && missed=$((missed + 1))
         done
-        printf "%-10s %-6s %16s %10s%s\n" "$size" "$when" \
-            "$(printf "%s\n" "${times[@]}" | sort -g | sed -n 3p)" \
+        printf "%-10s %-6s %16s %10s%s\n" "$name" "$when" \
+            "$(printf "%s\n" "${times[@]}" | median)" \
             "$(printf "%s\n" "${times[@]}" | sort -g | tail -1)" \
             "$([ "$missed" -gt 0 ] && echo " ($missed past the first frame)")"
     done
@@ -122,19 +144,20 @@ if [ "${1:-}" = "--long" ]; then
     exit 0
 fi
 
-clip=$work/clip240${grain:+-grain}
-if [ ! -e "$clip/clip_0240.png" ]; then
+clip=$work/clip$frames-${size[0]}x${size[1]}${grain:+-grain}
+if [ ! -e "$clip/clip_$(printf %04d "$frames").png" ]; then
     echo "Writing the clip into $clip ..."
     rm -rf "$clip"
-    "$build/bench/make_bench_clip" "$clip" 240 1920 1080 $grain
+    "$build/bench/make_bench_clip" "$clip" "$frames" "${size[@]}" $grain
 fi
 if [ "${1:-}" = "--signal" ]; then
     signal_times
     exit 0
 fi
-clip24=$clip-first24
+# A tenth of the clip, for the memory that grows with it.
+clip24=$clip-first$((frames / 10))
 rm -rf "$clip24" && mkdir -p "$clip24"
-for f in $(ls "$clip" | head -24); do ln -s "../$(basename "$clip")/$f" "$clip24/$f"; done
+for f in $(ls "$clip" | head -$((frames / 10))); do ln -s "../$(basename "$clip")/$f" "$clip24/$f"; done
 
 # Seconds of the render commands alone.
 engine() { "$build/bench/engine_alone" "$@" | cut -d' ' -f1; }
@@ -147,7 +170,7 @@ declare -A targets=([defaults]=2 [intensity-1]=1.3)
 printf "%-12s %12s %12s %7s %7s\n" case "engine (s)" "end-to-end" ratio target
 for name in defaults intensity-1; do
     engine_s=() host_s=() peak=()
-    for round in 1 2 3; do
+    for round in $(seq "$rounds"); do
         engine_s+=("$(engine "$clip" ${cases[$name]})")
         read -r wall kib <<<"$(host "$clip" ${cases[$name]})"
         host_s+=("$wall")
@@ -161,10 +184,11 @@ for name in defaults intensity-1; do
 done
 
 peak24=()
-for round in 1 2 3; do read -r wall kib <<<"$(host "$clip24")"; peak24+=("$kib"); done
+for round in $(seq "$rounds"); do read -r wall kib <<<"$(host "$clip24")"; peak24+=("$kib"); done
 p24=$(printf "%s\n" "${peak24[@]}" | median)
-printf "peak memory at the defaults: 24 frames %d MB, 240 frames %d MB, difference %d MB (target 150)\n" \
-    $((p24 * 1024 / 1000000)) $((peak240 * 1024 / 1000000)) $(((peak240 - p24) * 1024 / 1000000))
+printf "peak memory at the defaults: %d frames %d MB, %d frames %d MB, difference %d MB (target 150)\n" \
+    $((frames / 10)) $((p24 * 1024 / 1000000)) "$frames" $((peak240 * 1024 / 1000000)) \
+    $(((peak240 - p24) * 1024 / 1000000))
 
 long_clip
 signal_times

@@ -66,9 +66,7 @@ ls "$clip"/clip_000[123].png >/dev/null && echo "make_bench_clip: ran"
 expect_output engine_alone 'frames/s' build/bench/engine_alone --vask-intensity 1 --zoom-intensity 0.5 \
     --wind-intensity 0.5 --randomize-zoom 0.5 --desaturate 0.5 "$clip"
 expect_output png_levels '[0-9]' build/bench/png_levels "$clip"/*.png
-# bench/pipeline.sh renders 240 frames of 1920 x 1080 at every run; its
-# programs ran above, and the script is read through.
-bash -n bench/pipeline.sh
+KV_BENCH_BUILD=build expect_output pipeline.sh 'bytes a frame more' bash bench/pipeline.sh --small
 
 echo "== 32-bit Windows, under Wine"
 run_suite build-win32 -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON \
