@@ -269,13 +269,17 @@ void OutputFolder::MakeFolder() {
     int error = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::vector<fs::path> missing;
+        error = 0;
         for (fs::path p = folder_; !p.empty(); p = p.parent_path()) {
             struct stat status {};
-            if (stat(p.c_str(), &status) == 0 || errno != ENOENT) break;
+            if (stat(p.c_str(), &status) == 0) break;
+            if (errno != ENOENT) {
+                error = errno;  // a file on the way, a folder we may not enter, ...
+                break;
+            }
             missing.push_back(p);
             if (p == p.parent_path()) break;
         }
-        error = 0;
         for (auto p = missing.rbegin(); p != missing.rend() && error == 0; ++p) {
             if (mkdir(p->c_str(), 0777) == 0) {
                 if (std::find(made_.begin(), made_.end(), *p) == made_.end()) made_.push_back(*p);
