@@ -59,14 +59,10 @@ expect_output render_bench 'one thread [0-9.]+x, all cores [0-9.]+x' \
     build/bench/render_bench --benchmark_min_time=0.01 \
     --benchmark_filter='BM_Engine/vask:30/effects:0/threads:[01]/|BM_SetParameters|BM_Reference/vask:30/effects:0'
 expect_output level_times "^one thread +$figures" build/bench/level_times runs=1 size=96x54
-clip=build/bench-clip
-rm -rf "$clip"
-build/bench/make_bench_clip "$clip" 3 96 54 grain
-ls "$clip"/clip_000[123].png >/dev/null && echo "make_bench_clip: ran"
-expect_output engine_alone 'frames/s' build/bench/engine_alone --vask-intensity 1 --zoom-intensity 0.5 \
-    --wind-intensity 0.5 --randomize-zoom 0.5 --desaturate 0.5 "$clip"
-expect_output png_levels '[0-9]' build/bench/png_levels "$clip"/*.png
-KV_BENCH_BUILD=build expect_output pipeline.sh 'bytes a frame more' bash bench/pipeline.sh --small
+# The pipeline script runs make_bench_clip, engine_alone and png_levels; its
+# last line is png_levels'.
+KV_BENCH_BUILD=build expect_output pipeline.sh 'level 1, Up: [0-9]+ bytes' \
+    bash bench/pipeline.sh --small
 
 echo "== 32-bit Windows, under Wine"
 run_suite build-win32 -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BENCH=ON \

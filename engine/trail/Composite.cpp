@@ -21,8 +21,8 @@ bool SetUpRowScalar(const CompositeJob& job, std::int32_t y, std::int32_t x0, st
     bool still = true;
     for (std::int32_t x = x0; x < x1; ++x, ++dx, ++dy, state = job.pixelsAhead[1](state)) {
         const std::uint32_t first = kJitterStep(state);
-        const double jx = (JitterDraw(first) / kDrawMax - kDrawCentre) * v.jitterAmplitude;
-        const double jy = (JitterDraw(kJitterStep(first)) / kDrawMax - kDrawCentre) * v.jitterAmplitude;
+        const double jx = DrawJitter(JitterDraw(first), v.jitterAmplitude);
+        const double jy = DrawJitter(JitterDraw(kJitterStep(first)), v.jitterAmplitude);
         const float w = job.window->At(x, y);
         const float ex = F32(static_cast<double>(x) - v.centerX);
         *dx = F32(jx - (double{w} * job.windX + double{ex} * v.zoomFactor));

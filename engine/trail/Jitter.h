@@ -24,6 +24,9 @@ inline int JitterDraw(std::uint32_t state) { return static_cast<int>((state >> k
 // A draw d as the jitter of a pixel: (d / kDrawMax - kDrawCentre) amplitude,
 // in double.
 constexpr double kDrawMax = 32767.0, kDrawCentre = 0.5;
+inline double DrawJitter(int draw, double amplitude) {
+    return (draw / kDrawMax - kDrawCentre) * amplitude;
+}
 
 // `n` steps as one, so that any draw of a frame can be reached directly.
 LcgStep JitterSteps(std::uint64_t n);

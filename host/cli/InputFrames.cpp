@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "CliError.h"
+#include "FileKind.h"
 #include "ImageDecode.h"
 #include "MemoryPlan.h"
 #include "NaturalOrder.h"
@@ -29,31 +30,18 @@ CliError CannotRead(const fs::path& what, const std::string& why) {
     return Failure("cannot read " + what.string() + ": " + why);
 }
 
-// Why a file of this type is no frame, or null for a regular file.
-const char* NotAFile(fs::file_type type) {
-    switch (type) {
-        case fs::file_type::regular:
-            return nullptr;
-        case fs::file_type::directory:
-            return "it is a folder, not a file";
-        case fs::file_type::fifo:
-            return "it is a FIFO (named pipe), not a file";
-        case fs::file_type::character:
-        case fs::file_type::block:
-            return "it is a device, not a file";
-        case fs::file_type::socket:
-            return "it is a socket, not a file";
-        default:
-            return "it is not a file";
-    }
+CliError NotAFile(const fs::path& file, mode_t mode) {
+    return CannotRead(file, std::string("it is ") + FileKind(mode) + ", not a file");
 }
 
-// What `path` names once links are followed: a folder or a regular file.
-// Throws a failure naming it for anything else, never reading it.
-fs::file_type InputType(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
+// Whether `path` names a folder once links are followed, else a regular
+// file. Throws a failure naming it for anything else, never reading it.
+bool IsFolder(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ELOOP) throw CannotRead(path, "its links lead round in a loop");
+        if (error != ENOENT && error != ENOTDIR) throw CannotRead(path, std::strerror(error));
         std::error_code unreadable;
         const fs::path target = fs::read_symlink(path, unreadable);
         if (!unreadable) {
@@ -61,13 +49,9 @@ fs::file_type InputType(const fs::path& path) {
         }
         throw CannotRead(path, "no such file or folder");
     }
-    if (error == std::errc::too_many_symbolic_link_levels) {
-        throw CannotRead(path, "its links lead round in a loop");
-    }
-    if (error) throw CannotRead(path, error.message());
-    if (status.type() == fs::file_type::directory) return status.type();
-    if (const char* why = NotAFile(status.type())) throw CannotRead(path, why);
-    return status.type();
+    if (S_ISDIR(info.st_mode)) return true;
+    if (!S_ISREG(info.st_mode)) throw NotAFile(path, info.st_mode);
+    return false;
 }
 
 // How many entries of a folder are looked at between two checkpoints: a few
@@ -84,22 +68,12 @@ void AddFolder(const fs::path& folder, std::vector<fs::path>& files,
          entry.increment(error)) {
         if (checkpoint && ++seen % kCheckpointEntries == 0) checkpoint();
         if (!IsImageName(entry->path())) continue;
-        if (InputType(entry->path()) == fs::file_type::regular) files.push_back(entry->path());
+        if (!IsFolder(entry->path())) files.push_back(entry->path());
     }
     if (error) throw CannotRead(folder, error.message());
     if (files.size() == before) {
         throw Failure(folder.string() + " holds no PNG or JPEG files (*.png, *.jpg, *.jpeg)");
     }
-}
-
-fs::file_type TypeOf(mode_t mode) {
-    if (S_ISREG(mode)) return fs::file_type::regular;
-    if (S_ISDIR(mode)) return fs::file_type::directory;
-    if (S_ISFIFO(mode)) return fs::file_type::fifo;
-    if (S_ISCHR(mode)) return fs::file_type::character;
-    if (S_ISBLK(mode)) return fs::file_type::block;
-    if (S_ISSOCK(mode)) return fs::file_type::socket;
-    return fs::file_type::unknown;
 }
 
 // Closes the file when it goes.
@@ -134,7 +108,7 @@ std::vector<std::uint8_t> ReadFile(const fs::path& file) {
     if (in.fd < 0) throw CannotRead(file, std::strerror(errno));
     struct stat info {};
     if (fstat(in.fd, &info) != 0) throw CannotRead(file, std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) throw CannotRead(file, NotAFile(TypeOf(info.st_mode)));
+    if (!S_ISREG(info.st_mode)) throw NotAFile(file, info.st_mode);
     const std::int64_t size = info.st_size;
     std::vector<std::uint8_t> bytes(
         static_cast<std::size_t>(std::min<std::int64_t>(size, kSignatureBytes)));
@@ -168,7 +142,7 @@ std::vector<fs::path> ListInputFiles(const std::vector<std::string>& args,
     std::vector<fs::path> files;
     for (const std::string& arg : args) {
         if (checkpoint) checkpoint();
-        if (InputType(arg) == fs::file_type::directory) {
+        if (IsFolder(arg)) {
             AddFolder(arg, files, checkpoint);
         } else {
             files.emplace_back(arg);

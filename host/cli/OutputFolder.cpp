@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "CliError.h"
+#include "FileKind.h"
 #include "Renames.h"
 
 namespace fs = std::filesystem;
@@ -35,13 +36,6 @@ fs::path FolderOf(const fs::path& file) {
 
 CliError CannotWrite(const fs::path& file, int error) {
     return Failure("cannot write " + file.string() + ": " + std::strerror(error));
-}
-
-// What is under a name, for a message: "a folder", "a link", ...
-const char* Kind(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISLNK(mode)) return "a link";
-    return "not a regular file";
 }
 
 // Our names: .frame_0001.png.kestrovask-PID-N for a file being written,
@@ -198,7 +192,7 @@ OutputFolder::OutputFolder(fs::path folder, int frameCount, bool overwrite,
         struct stat status {};
         if (lstat(file.c_str(), &status) != 0) continue;
         if (!S_ISREG(status.st_mode)) {
-            throw Failure(file.string() + " is " + Kind(status.st_mode) +
+            throw Failure(file.string() + " is " + FileKind(status.st_mode) +
                           "; cannot write a frame there");
         }
         if (!overwrite_) {
@@ -345,7 +339,7 @@ std::string OutputFolder::Place(Staged& file) {
     if (error == KeptOld::kNotAFile) {
         struct stat status {};
         fstatat(dir_, file.name.c_str(), &status, AT_SYMLINK_NOFOLLOW);
-        return path + " is now " + Kind(status.st_mode);
+        return path + " is now " + FileKind(status.st_mode);
     }
     return "cannot write " + path + ": " + std::strerror(error);
 }

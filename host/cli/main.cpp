@@ -147,6 +147,23 @@ Clock::duration RenderAll(kvhost::EffectHost& host, FrameCache& cache, FrameWrit
     return rendering;
 }
 
+// One line each for what earlier runs left in the output folder.
+void SayLeftovers(const fs::path& folder, const OutputFolder::Leftovers& left) {
+    if (left.removed > 0) {
+        std::fprintf(stderr,
+                     "kestrovask: removed %d temporary file%s left in %s by runs that did not "
+                     "finish\n",
+                     left.removed, left.removed == 1 ? "" : "s", folder.string().c_str());
+    }
+    if (left.kept > 0) {
+        std::fprintf(stderr,
+                     "kestrovask: kept %d old file%s in %s that a run killed while it put its "
+                     "files in place had set aside (.NAME.kestrovask-old-PID-N); rename them "
+                     "back or remove them\n",
+                     left.kept, left.kept == 1 ? "" : "s", folder.string().c_str());
+    }
+}
+
 // Throws `failure` and why, unless stdout took everything written to it. A
 // reader that stopped reading (a pipe into head) wanted no more: no failure.
 void FlushOutput(const std::string& failure) {
@@ -187,20 +204,7 @@ int Run(const std::vector<std::string>& args, Clock::time_point started,
                                       : ListInputFiles(settings.inputs, checkpoint);
     const int frames = files.empty() ? settings.demoFrames : static_cast<int>(files.size());
     OutputFolder output(settings.output, frames, settings.overwrite, files);
-    const OutputFolder::Leftovers left = output.RemoveLeftovers();
-    if (left.removed > 0) {
-        std::fprintf(stderr,
-                     "kestrovask: removed %d temporary file%s left in %s by runs that did not "
-                     "finish\n",
-                     left.removed, left.removed == 1 ? "" : "s", output.folder().string().c_str());
-    }
-    if (left.kept > 0) {
-        std::fprintf(stderr,
-                     "kestrovask: kept %d old file%s in %s that a run killed while it put its "
-                     "files in place had set aside (.NAME.kestrovask-old-PID-N); rename them "
-                     "back or remove them\n",
-                     left.kept, left.kept == 1 ? "" : "s", output.folder().string().c_str());
-    }
+    SayLeftovers(output.folder(), output.RemoveLeftovers());
     if (!files.empty()) {
         inputs.emplace(files);
         std::vector<fs::path>().swap(files);  // the run keeps one list of names

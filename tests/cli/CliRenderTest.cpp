@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <ostream>
 #include <thread>
 
@@ -191,23 +192,22 @@ struct InputCase {
 
 std::ostream& operator<<(std::ostream& out, const InputCase& c) { return out << c.name; }
 
-// f_1.png ... f_12.png, frame f showing f.
-std::vector<ArgbFrame> NumberedFrames(const CliTest& test) {
+// f_N.png for each N of `numbers`, frame N showing N; in that order.
+std::vector<ArgbFrame> Numbered(const CliTest& test, std::initializer_list<int> numbers) {
     std::vector<ArgbFrame> expected;
-    for (int f = 1; f <= 12; ++f) {
+    for (const int f : numbers) {
         test.WritePng("in/f_" + std::to_string(f) + ".png", InputFrame(f, 24, 16));
         expected.push_back(ToArgb(InputFrame(f, 24, 16)));
     }
     return expected;
 }
 
+std::vector<ArgbFrame> NumberedFrames(const CliTest& test) {
+    return Numbered(test, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+}
+
 std::vector<ArgbFrame> ThreeNumberedFrames(const CliTest& test) {
-    std::vector<ArgbFrame> expected;
-    for (const int f : {1, 9, 10}) {
-        test.WritePng("in/f_" + std::to_string(f) + ".png", InputFrame(f, 24, 16));
-        expected.push_back(ToArgb(InputFrame(f, 24, 16)));
-    }
-    return expected;
+    return Numbered(test, {1, 9, 10});
 }
 
 // As cameras and editors write them: stray bytes before a marker, which
